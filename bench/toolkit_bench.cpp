@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/button.h"
-#include "toolkit/list.h"
-#include "toolkit/paint_manager.h"
-#include "toolkit/qt_render_context.h"
-#include "toolkit/toolkit_app.h"
-#include "toolkit/window_impl_base.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/list.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/draw/qt_render_context.h"
+#include "toolkit/window/toolkit_app.h"
+#include "toolkit/window/window_impl_base.h"
 
 namespace talmi {
 namespace {

@@ -1,7 +1,8 @@
-# One static library per layer folder; every .cpp in the folder belongs to it,
+# One static library per layer folder; every .cpp in the folder and in its
+# subfolders (one level: a layer groups its files by concern) belongs to it,
 # so adding a file needs no edit here.
 function(talmi_layer name dir)
-  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*/*.cpp)
   if(_srcs)
     add_library(${name} STATIC ${_srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

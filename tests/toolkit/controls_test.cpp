@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "tests/toolkit/toolkit_fixture.h"
-#include "toolkit/button.h"
-#include "toolkit/color_palette.h"
-#include "toolkit/combo.h"
-#include "toolkit/dialog_builder.h"
-#include "toolkit/edit.h"
-#include "toolkit/layouts.h"
-#include "toolkit/list.h"
-#include "toolkit/progress.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/color_palette.h"
+#include "toolkit/controls/combo.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/layouts.h"
+#include "toolkit/controls/list.h"
+#include "toolkit/controls/progress.h"
 
 namespace talmi::test {
 namespace {

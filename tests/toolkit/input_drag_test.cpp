@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/input_helpers.h"
-#include "toolkit/control_factory.h"
-#include "toolkit/rubber_band.h"
+#include "toolkit/core/control_factory.h"
+#include "toolkit/controls/rubber_band.h"
 
 namespace talmi::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <QImage>
 
 #include "tests/toolkit/input_helpers.h"
-#include "toolkit/button.h"
-#include "toolkit/combo.h"
-#include "toolkit/list.h"
-#include "toolkit/palette.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/combo.h"
+#include "toolkit/controls/list.h"
+#include "toolkit/draw/palette.h"
 
 namespace talmi::test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
-#include "toolkit/window_core.h"
+#include "toolkit/window/window_core.h"
 
 namespace talmi::test {
 

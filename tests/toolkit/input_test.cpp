@@ -5,11 +5,11 @@
 #include <QPlainTextEdit>
 
 #include "tests/toolkit/input_helpers.h"
-#include "toolkit/button.h"
-#include "toolkit/combo.h"
-#include "toolkit/edit.h"
-#include "toolkit/list.h"
-#include "toolkit/progress.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/combo.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/list.h"
+#include "toolkit/controls/progress.h"
 
 namespace talmi::test {
 namespace {

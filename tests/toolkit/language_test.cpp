@@ -2,8 +2,8 @@
 
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
-#include "toolkit/label.h"
-#include "toolkit/resource_manager.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/core/resource_manager.h"
 
 namespace talmi::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/toolkit_fixture.h"
-#include "toolkit/dialog_builder.h"
-#include "toolkit/layouts.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/controls/layouts.h"
 
 namespace talmi::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "tests/toolkit/window_events.h"
-#include "toolkit/menu.h"
+#include "toolkit/window/menu.h"
 
 namespace talmi::test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
-#include "toolkit/layouts.h"
-#include "toolkit/notify_pump.h"
+#include "toolkit/controls/layouts.h"
+#include "toolkit/core/notify_pump.h"
 
 namespace talmi::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/observer.h"
+#include "toolkit/core/observer.h"
 
 namespace talmi::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "tests/toolkit/window_events.h"
-#include "toolkit/color_palette.h"
+#include "toolkit/controls/color_palette.h"
 
 namespace talmi::test {
 namespace {

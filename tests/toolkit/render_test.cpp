@@ -6,8 +6,8 @@
 
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
-#include "toolkit/dialog_builder.h"
-#include "toolkit/palette.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/draw/palette.h"
 
 namespace talmi::test {
 namespace {

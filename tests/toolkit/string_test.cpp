@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/attr_parse.h"
-#include "toolkit/dui_string.h"
-#include "toolkit/render.h"
+#include "toolkit/core/attr_parse.h"
+#include "toolkit/core/dui_string.h"
+#include "toolkit/draw/render.h"
 
 namespace talmi::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/control.h"
-#include "toolkit/window_impl_base.h"
+#include "toolkit/core/control.h"
+#include "toolkit/window/window_impl_base.h"
 
 namespace talmi::test {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/debug_output.h"
-#include "toolkit/paint_manager.h"
-#include "toolkit/resource_manager.h"
-#include "toolkit/toolkit_app.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
+#include "toolkit/window/toolkit_app.h"
 
 namespace talmi::test {
 

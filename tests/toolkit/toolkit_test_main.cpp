@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "toolkit/toolkit_app.h"
+#include "toolkit/window/toolkit_app.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -4,8 +4,8 @@
 
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
-#include "toolkit/tray_icon.h"
-#include "toolkit/tray_icon_qt.h"
+#include "toolkit/window/tray_icon.h"
+#include "toolkit/window/tray_icon_qt.h"
 
 namespace talmi::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "tests/toolkit/window_events.h"
-#include "toolkit/window_place.h"
+#include "toolkit/window/window_place.h"
 
 namespace talmi::test {
 namespace {

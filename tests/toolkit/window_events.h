@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "toolkit/window_core.h"
+#include "toolkit/window/window_core.h"
 
 namespace talmi::test {
 

@@ -7,8 +7,8 @@
 
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
-#include "toolkit/button.h"
-#include "toolkit/win_messages.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/window/win_messages.h"
 
 namespace talmi::test {
 namespace {

@@ -14,6 +14,8 @@ namespace talmi {
 namespace {
 
 constexpr const char* kInstalledDataFolder = "/share/talmi-kt380";
+// Below the home folder, when the session names no runtime folder.
+constexpr const char* kRuntimeFallback = "/.cache/talmi-kt380-runtime";
 
 std::string StripTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -123,7 +125,11 @@ std::string UserConfigFolder(bool create) {
 std::string RuntimeFolder() {
   std::string v;
   if (AbsoluteEnv("XDG_RUNTIME_DIR", v)) return v;
-  std::string folder = "/tmp/runtime-" + std::to_string(::getuid());
+  // Not in /tmp: anyone may take a name there first, and then each process
+  // would make a folder of its own and none would find the others. Inside
+  // the home only this user creates, so every process agrees on it.
+  const std::string folder = HomeFolder() + kRuntimeFallback;
+  MakeFolders(folder.substr(0, folder.find_last_of('/')), 0700);
   ::mkdir(folder.c_str(), 0700);
   struct stat st {};
   if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
@@ -131,14 +137,9 @@ std::string RuntimeFolder() {
     ::chmod(folder.c_str(), 0700);
   }
   if (IsPrivateFolderOfOurs(folder)) return folder;
-  // Somebody else holds the usual name (or it is a link): never use a folder
-  // another user controls. A private folder of this process stands in.
-  static const std::string fallback = [] {
-    std::string tmpl = "/tmp/runtime-" + std::to_string(::getuid()) + "-XXXXXX";
-    return ::mkdtemp(tmpl.data()) != nullptr ? tmpl : std::string();
-  }();
-  DebugOutputF("RuntimeFolder: %s is not ours, using %s", folder.c_str(), fallback.c_str());
-  return fallback;
+  DebugOutputF("RuntimeFolder: %s is not a private folder of ours; no runtime folder",
+               folder.c_str());
+  return {};
 }
 
 }  // namespace talmi

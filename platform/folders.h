@@ -20,7 +20,8 @@ std::string ResourceRoot();
 std::string UserDataFolder(bool create);
 // $XDG_CONFIG_HOME (else ~/.config) + "/TALMI KT-380 Device"; created when create is set.
 std::string UserConfigFolder(bool create);
-// $XDG_RUNTIME_DIR, else /tmp/runtime-<uid> (created 0700, checked to be ours).
+// $XDG_RUNTIME_DIR, else ~/.cache/talmi-kt380-runtime (created 0700, checked
+// to be a real folder of ours closed to others; empty when it is not).
 std::string RuntimeFolder();
 
 // Creates a folder and its parents; true when it exists afterwards.

@@ -13,6 +13,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/private_folder.h"
+#include "platform/utf8_repair.h"
 
 namespace talmi::winmsg {
 namespace {
@@ -89,12 +90,16 @@ std::string InfoPathOf(const std::string& folder, WindowHandle handle) {
 }
 
 bool WriteWindowInfo(const std::string& folder, const WindowInfo& info) {
-  if (info.className.size() > kMaxClassOrTitleBytes || info.title.size() > kMaxClassOrTitleBytes) {
+  // Stored repaired, as FindWindow repairs what it looks for: a name that is
+  // not UTF-8 is still found by the same bytes.
+  const std::string className = RepairUtf8(info.className);
+  const std::string title = RepairUtf8(info.title);
+  if (className.size() > kMaxClassOrTitleBytes || title.size() > kMaxClassOrTitleBytes) {
     return false;
   }
   Json::Value v(Json::objectValue);
-  v["class"] = info.className;
-  v["title"] = info.title;
+  v["class"] = className;
+  v["title"] = title;
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "";
   return WriteFileAtomically(InfoPathOf(folder, info.handle), Json::writeString(builder, v));
@@ -138,9 +143,11 @@ std::vector<WindowInfo> ListWindows() {
 }
 
 WindowHandle FindWindow(const char* className, const char* title) {
+  const std::string wantClass = className != nullptr ? RepairUtf8(className) : std::string();
+  const std::string wantTitle = title != nullptr ? RepairUtf8(title) : std::string();
   for (const WindowInfo& w : ListWindows()) {
-    if (className != nullptr && !EqualNoCase(w.className, className)) continue;
-    if (title != nullptr && !EqualNoCase(w.title, title)) continue;
+    if (className != nullptr && !EqualNoCase(w.className, wantClass.c_str())) continue;
+    if (title != nullptr && !EqualNoCase(w.title, wantTitle.c_str())) continue;
     return w.handle;
   }
   return 0;

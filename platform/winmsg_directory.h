@@ -26,7 +26,8 @@ std::string BusFolder();
 std::string SocketPathOf(const std::string& folder, WindowHandle handle);
 std::string InfoPathOf(const std::string& folder, WindowHandle handle);
 
-// Writes (or rewrites) a window's description. false on failure.
+// Writes (or rewrites) a window's description, its names repaired to UTF-8
+// (see RepairUtf8). false on failure or when a repaired name is too long.
 [[nodiscard]] bool WriteWindowInfo(const std::string& folder, const WindowInfo& info);
 void RemoveWindowEntry(const std::string& folder, WindowHandle handle);
 
@@ -34,7 +35,8 @@ void RemoveWindowEntry(const std::string& folder, WindowHandle handle);
 std::vector<WindowInfo> ListWindows();
 
 // The first window whose class name and title match; a null pointer matches
-// anything. Names are compared without regard to ASCII case. 0 when none.
+// anything. Names are compared without regard to ASCII case, after the same
+// UTF-8 repair the registration applies. 0 when none.
 WindowHandle FindWindow(const char* className, const char* title);
 
 // The description of one window, if it is registered.

@@ -74,7 +74,7 @@ int Connect(WindowHandle to, Fd& out) {
       return kBusNoWindow;
     }
     if (err == ENOENT) return kBusNoWindow;
-    return err == EAGAIN ? kBusRefused : kBusIoError;  // EAGAIN: its queue is full
+    return err == EAGAIN ? kBusBusy : kBusIoError;  // EAGAIN: its queue is full
   }
   ucred cred{};
   socklen_t len = sizeof cred;
@@ -98,6 +98,24 @@ int WaitFor(int fd, short events, Clock::time_point deadline, int abortFd) {
   }
 }
 
+// What the window said when it stopped reading before our message: kBusBusy
+// for its refusal, kBusNoWindow when it just went away.
+int WhyTurnedAway(int fd, Clock::time_point deadline, int abortFd) {
+  std::uint8_t buf[sizeof(WireHeader) + 1];
+  for (;;) {
+    int rc = WaitFor(fd, POLLIN, deadline, abortFd);
+    if (rc != kBusOk) return rc == kBusTimeout ? kBusNoWindow : rc;
+    ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    WireMessage notice;
+    if (n > 0 && DecodeWireMessage(buf, static_cast<size_t>(n), notice) == 1 &&
+        notice.kind == WireKind::kBusy) {
+      return kBusBusy;
+    }
+    return kBusNoWindow;
+  }
+}
+
 int SendPacket(int fd, const std::vector<std::uint8_t>& bytes, Clock::time_point deadline,
                int abortFd) {
   for (;;) {
@@ -109,7 +127,8 @@ int SendPacket(int fd, const std::vector<std::uint8_t>& bytes, Clock::time_point
       if (rc != kBusOk) return rc;
       continue;
     }
-    return (n < 0 && (errno == EPIPE || errno == ECONNRESET)) ? kBusNoWindow : kBusIoError;
+    if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) return WhyTurnedAway(fd, deadline, abortFd);
+    return kBusIoError;
   }
 }
 
@@ -123,10 +142,9 @@ int AwaitReply(int fd, Clock::time_point deadline, int abortFd, LRESULT* result)
     // Closed without an answer: the window went away (or dropped it).
     if (n <= 0) return kBusNoWindow;
     WireMessage reply;
-    if (DecodeWireMessage(buf, static_cast<size_t>(n), reply) != 1 ||
-        reply.kind != WireKind::kReply) {
-      return kBusIoError;
-    }
+    if (DecodeWireMessage(buf, static_cast<size_t>(n), reply) != 1) return kBusIoError;
+    if (reply.kind == WireKind::kBusy) return kBusBusy;
+    if (reply.kind != WireKind::kReply) return kBusIoError;
     if (result != nullptr) *result = reply.lParam;
     return kBusOk;
   }

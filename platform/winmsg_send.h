@@ -13,7 +13,8 @@ namespace talmi::winmsg {
 
 inline constexpr int kPostTimeoutMs = 200;
 
-// kBusOk when the message was queued at the window.
+// kBusOk when the message was queued at the window, which then handles it;
+// kBusBusy when the window had no room for it (it never arrives).
 [[nodiscard]] int PostMessage(WindowHandle to, std::uint32_t message, WPARAM wParam,
                               LPARAM lParam);
 

@@ -49,9 +49,10 @@ inline constexpr int kBusOk = 1;
 inline constexpr int kBusNoWindow = -1;    // no such window (or it went away)
 inline constexpr int kBusBadMessage = -2;  // not a message the bus carries
 inline constexpr int kBusTimeout = -3;     // no answer within the time-out
-inline constexpr int kBusRefused = -4;     // peer of another user, or a full queue
+inline constexpr int kBusRefused = -4;     // the listener is of another user
 inline constexpr int kBusIoError = -5;
 inline constexpr int kBusAborted = -6;     // the caller's abort fd fired
+inline constexpr int kBusBusy = -7;        // the window had no room for the sender: try again
 
 inline constexpr WindowHandle MakeWindowHandle(pid_t pid, std::uint32_t serial) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pid)) << 32) | serial;

@@ -3,15 +3,18 @@
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
 
 #include "platform/debug_output.h"
+#include "platform/utf8_repair.h"
 #include "platform/window_message.h"
 #include "platform/winmsg_directory.h"
 #include "platform/winmsg_wire.h"
@@ -35,16 +38,24 @@ std::map<WindowHandle, CBusWindow*>& LocalWindows() {
   return windows;
 }
 
-bool PeerIsOurUser(int fd) {
+// The peer's process when it is of our user; 0 otherwise.
+pid_t PeerOfOurUser(int fd) {
   ucred cred{};
   socklen_t len = sizeof cred;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return 0;
   if (cred.uid != ::geteuid()) {
     DebugOutputF("winmsg: refused a peer of uid %u (pid %d)", static_cast<unsigned>(cred.uid),
                  static_cast<int>(cred.pid));
-    return false;
+    return 0;
   }
-  return true;
+  return cred.pid > 0 ? cred.pid : 0;
+}
+
+bool WatchReadable(int epollFd, int fd, std::uint32_t events) {
+  epoll_event ev{};
+  ev.events = events;
+  ev.data.fd = fd;
+  return ::epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev) == 0;
 }
 
 }  // namespace
@@ -54,8 +65,11 @@ CBusWindow::~CBusWindow() { Destroy(); }
 int CBusWindow::Create(const std::string& className, const std::string& title,
                        IMessageSink* sink) {
   Destroy();
-  if (sink == nullptr || className.size() > kMaxClassOrTitleBytes ||
-      title.size() > kMaxClassOrTitleBytes) {
+  // Names are kept as the directory stores them, so that Title() and a
+  // lookup by the same bytes agree with what other programs see.
+  const std::string cls = RepairUtf8(className);
+  const std::string name = RepairUtf8(title);
+  if (sink == nullptr || cls.size() > kMaxClassOrTitleBytes || name.size() > kMaxClassOrTitleBytes) {
     return kBusBadMessage;
   }
   folder_ = BusFolder();
@@ -72,20 +86,18 @@ int CBusWindow::Create(const std::string& className, const std::string& title,
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   ::unlink(path.c_str());  // a leftover of a dead process with our pid
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.fd = listenFd_;
-  if (listenFd_ < 0 || epollFd_ < 0 ||
+  if (listenFd_ < 0 || epollFd_ < 0 || timerFd_ < 0 ||
       ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       ::chmod(path.c_str(), 0600) != 0 || ::listen(listenFd_, kListenBacklog) != 0 ||
-      ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &ev) != 0) {
+      !WatchReadable(epollFd_, listenFd_, EPOLLIN) || !WatchReadable(epollFd_, timerFd_, EPOLLIN)) {
     Destroy();
     return kBusIoError;
   }
   sink_ = sink;
-  className_ = className;
-  title_ = title;
+  className_ = cls;
+  title_ = name;
   if (!WriteWindowInfo(folder_, WindowInfo{handle_, className_, title_})) {
     Destroy();
     return kBusIoError;
@@ -105,20 +117,22 @@ void CBusWindow::Destroy() {
     }
     if (!folder_.empty()) RemoveWindowEntry(folder_, handle_);
   }
-  for (auto& [fd, since] : connections_) ::close(fd);
+  for (auto& [fd, pending] : connections_) ::close(fd);
   connections_.clear();
-  if (listenFd_ >= 0) ::close(listenFd_);
-  if (epollFd_ >= 0) ::close(epollFd_);
-  listenFd_ = epollFd_ = -1;
+  for (int* fd : {&listenFd_, &epollFd_, &timerFd_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
   handle_ = 0;
   sink_ = nullptr;
 }
 
 int CBusWindow::SetTitle(const std::string& title) {
   if (handle_ == 0) return kBusNoWindow;
-  if (title.size() > kMaxClassOrTitleBytes) return kBusBadMessage;
-  if (!WriteWindowInfo(folder_, WindowInfo{handle_, className_, title})) return kBusIoError;
-  title_ = title;
+  const std::string name = RepairUtf8(title);
+  if (name.size() > kMaxClassOrTitleBytes) return kBusBadMessage;
+  if (!WriteWindowInfo(folder_, WindowInfo{handle_, className_, name})) return kBusIoError;
+  title_ = name;
   return kBusOk;
 }
 
@@ -131,46 +145,91 @@ int CBusWindow::Dispatch() {
   for (int i = 0; i < n && epollFd_ >= 0; ++i) {
     int fd = events[i].data.fd;
     if (fd == listenFd_) {
-      AcceptPending();
+      delivered += AcceptPending();
+    } else if (fd == timerFd_) {
+      std::uint64_t expirations = 0;
+      [[maybe_unused]] ssize_t r = ::read(timerFd_, &expirations, sizeof expirations);
     } else if (connections_.count(fd) != 0) {
       if (HandleConnection(fd)) ++delivered;
     }
   }
-  ExpireIdleConnections();
+  if (epollFd_ < 0) return delivered;  // destroyed by a sink
+  delivered += ExpireIdleConnections();
+  ArmIdleTimer();
   return delivered;
 }
 
-void CBusWindow::AcceptPending() {
-  for (;;) {
+std::size_t CBusWindow::ConnectionsOf(pid_t peer) const {
+  std::size_t n = 0;
+  for (const auto& [fd, pending] : connections_) n += pending.peer == peer ? 1 : 0;
+  return n;
+}
+
+int CBusWindow::AcceptPending() {
+  int delivered = 0;
+  while (listenFd_ >= 0) {
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR) continue;
-      return;  // EAGAIN: nothing more waiting
+      return delivered;  // EAGAIN: nothing more waiting
     }
-    if (!PeerIsOurUser(fd) || connections_.size() >= kMaxPendingConnections) {
+    const pid_t peer = PeerOfOurUser(fd);
+    if (peer == 0) {
       ::close(fd);
       continue;
     }
-    epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLRDHUP;
-    ev.data.fd = fd;
-    if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+    // Most senders have written by now: serve them without taking a slot.
+    WireMessage m;
+    int rc = ReadMessage(fd, m);
+    if (rc == 1) {
+      if (Deliver(fd, m)) ++delivered;
+      continue;
+    }
+    if (rc == 0) {
       ::close(fd);
       continue;
     }
-    connections_[fd] = Clock::now();
+    if (ConnectionsOf(peer) >= kMaxConnectionsPerPeer) {
+      if (TurnAway(fd)) ++delivered;
+      continue;
+    }
+    if (connections_.size() >= kMaxPendingConnections) {
+      // Full of silent peers: the one quiet longest makes room.
+      auto oldest = connections_.begin();
+      for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+        if (it->second.since < oldest->second.since) oldest = it;
+      }
+      const int victim = oldest->first;
+      Forget(victim);
+      if (TurnAway(victim)) ++delivered;
+      if (listenFd_ < 0) {
+        ::close(fd);
+        return delivered;
+      }
+    }
+    if (!WatchReadable(epollFd_, fd, EPOLLIN | EPOLLRDHUP)) {
+      if (TurnAway(fd)) ++delivered;
+      continue;
+    }
+    connections_[fd] = Pending{Clock::now(), peer};
   }
+  return delivered;
+}
+
+void CBusWindow::Forget(int fd) {
+  if (connections_.erase(fd) == 0) return;
+  ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
 }
 
 void CBusWindow::CloseConnection(int fd) {
-  if (connections_.erase(fd) == 0) return;
-  ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+  if (connections_.count(fd) == 0) return;
+  Forget(fd);
   ::close(fd);
 }
 
-void CBusWindow::Reply(int fd, LRESULT result) {
+void CBusWindow::Reply(int fd, WireKind kind, LRESULT result) {
   WireMessage reply;
-  reply.kind = WireKind::kReply;
+  reply.kind = kind;
   reply.lParam = result;
   std::vector<std::uint8_t> bytes;
   if (EncodeWireMessage(reply, bytes)) {
@@ -178,30 +237,53 @@ void CBusWindow::Reply(int fd, LRESULT result) {
   }
 }
 
-bool CBusWindow::HandleConnection(int fd) {
+int CBusWindow::ReadMessage(int fd, WireMessage& m) {
   iovec iov{buffer_.data(), buffer_.size()};
   msghdr msg{};
   msg.msg_iov = &iov;
   msg.msg_iovlen = 1;
-  ssize_t n = ::recvmsg(fd, &msg, MSG_DONTWAIT);
-  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
-  // One message per connection: whatever happens next, it is finished.
-  if (n <= 0) {
-    CloseConnection(fd);
-    return false;
-  }
-  WireMessage m;
+  ssize_t n;
+  do {
+    n = ::recvmsg(fd, &msg, MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && errno == EAGAIN) return -1;
+  if (n <= 0) return 0;  // hung up without a word
   if ((msg.msg_flags & MSG_TRUNC) != 0 ||
       DecodeWireMessage(buffer_.data(), static_cast<size_t>(n), m) != 1 ||
-      m.kind == WireKind::kReply) {
+      m.kind == WireKind::kReply || m.kind == WireKind::kBusy) {
     DebugOutputF("winmsg: dropped a malformed message of %zd bytes", n);
-    CloseConnection(fd);
+    return 0;
+  }
+  return 1;
+}
+
+bool CBusWindow::TurnAway(int fd) {
+  // After the shutdown a sender's write fails, so what is read below is
+  // everything that will ever arrive: nothing is lost unseen.
+  ::shutdown(fd, SHUT_RD);
+  WireMessage m;
+  if (ReadMessage(fd, m) == 1) return Deliver(fd, m);
+  Reply(fd, WireKind::kBusy, 0);
+  ::close(fd);
+  return false;
+}
+
+bool CBusWindow::HandleConnection(int fd) {
+  WireMessage m;
+  int rc = ReadMessage(fd, m);
+  if (rc < 0) return false;
+  // One message per connection: whatever happens next, it is finished.
+  Forget(fd);
+  if (rc == 0) {
+    ::close(fd);
     return false;
   }
-  // The connection leaves the table before the sink runs, so a nested
-  // Dispatch inside Deliver cannot handle it twice.
-  connections_.erase(fd);
-  ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+  return Deliver(fd, m);
+}
+
+bool CBusWindow::Deliver(int fd, const WireMessage& m) {
+  // The connection is out of the table before the sink runs, so a nested
+  // Dispatch inside Deliver cannot handle it twice; fd is closed here.
   std::uint32_t id = 0;
   CopyData copy;
   const CopyData* copyPtr = nullptr;
@@ -215,19 +297,41 @@ bool CBusWindow::HandleConnection(int fd) {
   LRESULT result = 0;
   const bool deliver = id != 0 && sink_ != nullptr;
   if (deliver) result = sink_->Deliver(id, m.wParam, m.lParam, copyPtr);
-  if (m.kind != WireKind::kPost) Reply(fd, result);
+  if (m.kind != WireKind::kPost) Reply(fd, WireKind::kReply, result);
   ::close(fd);
   return deliver;
 }
 
-void CBusWindow::ExpireIdleConnections() {
-  if (connections_.empty()) return;
+int CBusWindow::ExpireIdleConnections() {
+  if (connections_.empty()) return 0;
   const auto limit = Clock::now() - std::chrono::milliseconds(kIdleConnectionMs);
   std::vector<int> idle;
-  for (const auto& [fd, since] : connections_) {
-    if (since < limit) idle.push_back(fd);
+  for (const auto& [fd, pending] : connections_) {
+    if (pending.since <= limit) idle.push_back(fd);
   }
-  for (int fd : idle) CloseConnection(fd);
+  int delivered = 0;
+  for (int fd : idle) {
+    if (epollFd_ < 0) break;  // destroyed by a sink
+    if (connections_.count(fd) == 0) continue;
+    Forget(fd);
+    if (TurnAway(fd)) ++delivered;
+  }
+  return delivered;
+}
+
+void CBusWindow::ArmIdleTimer() {
+  if (timerFd_ < 0) return;
+  itimerspec spec{};
+  if (!connections_.empty()) {
+    auto oldest = Clock::time_point::max();
+    for (const auto& [fd, pending] : connections_) oldest = std::min(oldest, pending.since);
+    auto due = oldest + std::chrono::milliseconds(kIdleConnectionMs) - Clock::now();
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due).count();
+    if (ns < 1000000) ns = 1000000;  // a zero value would disarm it
+    spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+  }
+  ::timerfd_settime(timerFd_, 0, &spec, nullptr);
 }
 
 int CBusWindow::StartThread() {
@@ -258,6 +362,8 @@ void CBusWindow::StopThread() {
 
 bool CBusWindow::DeliverInThread(WindowHandle handle, std::uint32_t message, WPARAM wParam,
                                  LPARAM lParam, const CopyData* copyData, LRESULT& result) {
+  // A forked child inherits the table but not the windows.
+  if (WindowProcess(handle) != ::getpid()) return false;
   CBusWindow* window = nullptr;
   {
     std::lock_guard<std::mutex> guard(LocalLock());

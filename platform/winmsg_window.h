@@ -7,7 +7,12 @@
 // Dispatch() on the UI thread; a program without such a loop calls
 // StartThread(), and Deliver then runs on the window's receive thread.
 // Dispatch never blocks: a peer that connects and says nothing is dropped
-// after kIdleConnectionMs.
+// after kIdleConnectionMs (Fd() turns readable when that is due).
+//
+// No message is ever thrown away unread: a connection the window has no
+// room for (too many silent peers, or too many from one process) is shut
+// for reading first, then whatever arrived before is handled, and only a
+// sender whose message never arrived is told kBusy.
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -21,10 +26,19 @@
 
 namespace talmi::winmsg {
 
-inline constexpr int kIdleConnectionMs = 2000;
+// A sender connects and writes at once; a connection quiet for this long
+// holds a slot for nothing.
+inline constexpr int kIdleConnectionMs = 250;
 inline constexpr std::size_t kMaxPendingConnections = 64;
+// One process cannot hold more than this many silent connections.
+inline constexpr std::size_t kMaxConnectionsPerPeer = 8;
+
+struct WireMessage;
+enum class WireKind : std::uint16_t;
 
 class CBusWindow {
+  using Clock = std::chrono::steady_clock;
+
  public:
   CBusWindow() = default;
   ~CBusWindow();
@@ -62,14 +76,27 @@ class CBusWindow {
                               LPARAM lParam, const CopyData* copyData, LRESULT& result);
 
  private:
-  void AcceptPending();
+  struct Pending {
+    Clock::time_point since;
+    pid_t peer = 0;
+  };
+  // Returns how many messages were delivered.
+  int AcceptPending();
   // true when a message was handed to the sink.
   bool HandleConnection(int fd);
+  // For a connection that cannot keep a slot: reads what already arrived,
+  // else tells the sender kBusy. true when a message was delivered.
+  bool TurnAway(int fd);
+  bool Deliver(int fd, const WireMessage& m);
+  // -1 when nothing is waiting on fd; 0 when it held no valid message; 1 when m holds one.
+  int ReadMessage(int fd, WireMessage& m);
+  void Forget(int fd);
   void CloseConnection(int fd);
-  void ExpireIdleConnections();
-  void Reply(int fd, LRESULT result);
+  int ExpireIdleConnections();
+  void ArmIdleTimer();
+  void Reply(int fd, WireKind kind, LRESULT result);
+  std::size_t ConnectionsOf(pid_t peer) const;
 
-  using Clock = std::chrono::steady_clock;
   IMessageSink* sink_ = nullptr;
   std::string folder_;
   std::string className_;
@@ -77,9 +104,10 @@ class CBusWindow {
   WindowHandle handle_ = 0;
   int listenFd_ = -1;
   int epollFd_ = -1;
+  int timerFd_ = -1;
   bool acceptUnregistered_ = false;
   std::atomic<std::thread::id> dispatchThread_{};
-  std::unordered_map<int, Clock::time_point> connections_;
+  std::unordered_map<int, Pending> connections_;
   std::vector<std::uint8_t> buffer_;
   std::unique_ptr<CWorkerThread> receiver_;
 };

@@ -21,6 +21,7 @@ bool ShapeValid(WireKind kind, std::size_t nameLength, std::size_t dataLength) {
     case WireKind::kCopyData:
       return nameLength == 0;
     case WireKind::kReply:
+    case WireKind::kBusy:
       return nameLength == 0 && dataLength == 0;
   }
   return false;
@@ -28,7 +29,7 @@ bool ShapeValid(WireKind kind, std::size_t nameLength, std::size_t dataLength) {
 
 bool KindKnown(std::uint16_t kind) {
   return kind >= static_cast<std::uint16_t>(WireKind::kPost) &&
-         kind <= static_cast<std::uint16_t>(WireKind::kReply);
+         kind <= static_cast<std::uint16_t>(WireKind::kBusy);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ enum class WireKind : std::uint16_t {
   kSend = 2,      // registered message, answered with kReply
   kCopyData = 3,  // WM_COPYDATA, answered with kReply
   kReply = 4,     // the answer: result in lParam
+  kBusy = 5,      // the window's refusal: the message was not taken, nothing else follows
 };
 
 struct WireHeader {

@@ -48,6 +48,9 @@ TEST(Folders, EnvironmentChoosesTheFolderAndRelativeValuesAreIgnored) {
 }
 
 TEST(Folders, RuntimeFolderWithoutEnvironmentIsPrivateAndOurs) {
+  std::string home = (std::filesystem::temp_directory_path() / "talmi-home-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(home.data()), nullptr);
+  ScopedEnv homeEnv("HOME", home);
   ScopedEnv env("XDG_RUNTIME_DIR", std::nullopt);
   std::string folder = RuntimeFolder();
   ASSERT_FALSE(folder.empty());
@@ -56,9 +59,13 @@ TEST(Folders, RuntimeFolderWithoutEnvironmentIsPrivateAndOurs) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_uid, ::getuid());
   EXPECT_EQ(st.st_mode & 077, 0u);
+  std::filesystem::remove_all(home);
 }
 
 TEST(Folders, RuntimeFolderThatIsALinkIsNotUsed) {
+  std::string home = (std::filesystem::temp_directory_path() / "talmi-home-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(home.data()), nullptr);
+  ScopedEnv homeEnv("HOME", home);
   ScopedEnv env("XDG_RUNTIME_DIR", std::nullopt);
   const std::string usual = "/tmp/runtime-" + std::to_string(::getuid());
   struct stat st {};
@@ -77,6 +84,7 @@ TEST(Folders, RuntimeFolderThatIsALinkIsNotUsed) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
   }
+  std::filesystem::remove_all(home);
 }
 
 class FolderCreation : public test::TempUserFolders {};

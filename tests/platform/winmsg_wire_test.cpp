@@ -33,7 +33,9 @@ TEST(WinmsgWire, MessagesSurviveTheRoundTrip) {
   reply.lParam = -123456789;
   WireMessage empty = copy;
   empty.data.clear();
-  const WireMessage cases[] = {Post("TALMI KT-380 Device"), copy, reply, empty};
+  WireMessage busy;
+  busy.kind = WireKind::kBusy;
+  const WireMessage cases[] = {Post("TALMI KT-380 Device"), copy, reply, empty, busy};
   for (const WireMessage& m : cases) {
     std::vector<uint8_t> bytes = Encoded(m);
     WireMessage back;
@@ -95,7 +97,8 @@ TEST(WinmsgWire, MalformedPacketsAreRefused) {
       {"magic", withHeader([](WireHeader& c) { c.magic ^= 1; })},
       {"reserved", withHeader([](WireHeader& c) { c.reserved = 1; })},
       {"kind 0", withHeader([](WireHeader& c) { c.kind = 0; })},
-      {"kind 5", withHeader([](WireHeader& c) { c.kind = 5; })},
+      {"kind 6", withHeader([](WireHeader& c) { c.kind = 6; })},
+      {"busy with name", withHeader([](WireHeader& c) { c.kind = 5; })},
       {"reply with name", withHeader([](WireHeader& c) { c.kind = 4; })},
       {"copydata with name", withHeader([](WireHeader& c) { c.kind = 3; })},
       {"name length", withHeader([](WireHeader& c) { c.nameLength = 4; })},

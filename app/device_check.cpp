@@ -22,6 +22,7 @@
 #include "sim/sim_headset.h"
 #include "sim/sim_keyboard.h"
 #include "transport/device_channel.h"
+#include "transport/device_records.h"
 #include "transport/hid_device.h"
 #include "transport/protocol.h"
 #include "transport/supported_devices.h"
@@ -32,20 +33,6 @@ namespace {
 constexpr std::string_view kSimulateOption = "--simulate=";
 constexpr std::string_view kDebugOption = "--debug";
 
-// The keyboard's settings block: 26 bytes at offset profile x 25.
-constexpr size_t kKeyboardBlockSize = 26;
-constexpr uint16_t kKeyboardProfileStride = 25;
-constexpr size_t kKbOffMode = 1;
-constexpr size_t kKbOffBrightness = 2;
-constexpr size_t kKbOffSpeed = 3;  // stored as 4 - speed
-constexpr size_t kKbOffRed = 6;
-constexpr size_t kKbOffPollingRate = 22;
-constexpr uint8_t kSpeedMax = 4;
-
-// The headset's settings block: 21 bytes at offset slot x 64; its status
-// record is 6 bytes at offset 0.
-constexpr size_t kHeadsetBlockSize = 21;
-constexpr size_t kStatusRecordSize = 6;
 
 struct Options {
   bool keyboard = false;
@@ -123,35 +110,37 @@ bool ReadKeyboard(const DeviceIdentity& slot) {
   const CHidDevice& hid = channel.Cable();
   std::printf("  version          %04x\n", hid.Attributes().versionNumber);
 
-  std::array<uint8_t, kDeviceInfoLength> info{};
+  std::array<uint8_t, DeviceInfoRecord::kWireSize> info{};
   uint8_t active = 0;
-  std::array<uint8_t, kKeyboardBlockSize> block{};
-  std::array<uint8_t, kStatusRecordSize> status{};
+  std::array<uint8_t, KeyboardSettingsBlock::kWireSize> block{};
+  std::array<uint8_t, StatusRecord::kWireSize> status{};
+  DeviceInfoRecord infoRecord;
   bool ok = Report("begin session", channel.BeginSession()) &&
-            Report("device info", channel.ReadDeviceInfo(info));
+            Report("device info", channel.ReadDeviceInfo(info)) &&
+            Report("device info", DeviceInfoRecord::Decode(info, infoRecord));
   if (ok) {
-    const unsigned slots = info[kInfoOffKeySlots];
-    std::printf("  key slots        %u\n", slots);
-    std::printf("  macro memory     %u bytes\n", unsigned(info[kInfoOffMacroUnits]) * 128u);
+    std::printf("  key slots        %u\n", unsigned(infoRecord.keySlots));
+    std::printf("  macro memory     %zu bytes\n", infoRecord.MacroMemoryBytes());
     PrintHex("info", info.data(), info.size());
-    ok = Report("table length", channel.SetTableLength(3 * slots));
+    ok = Report("table length", channel.SetTableLength(unsigned(infoRecord.KeyTableBytes())));
   }
   ok = ok && Report("active profile", channel.ReadSettings({&active, 1}, 0)) &&
        Report("settings block",
-              channel.ReadSettings(block, uint16_t(active * kKeyboardProfileStride))) &&
+              channel.ReadSettings(block, KeyboardSettingsBlock::ProfileOffset(active))) &&
        Report("status record", channel.ReadStatusBlock(status, 0));
   // The session is closed even after a failed read.
   const int end = channel.EndSession();
   ok = ok && Report("end session", end);
+  KeyboardSettingsBlock settings;
+  ok = ok && Report("settings block", KeyboardSettingsBlock::Decode(block, settings));
   if (ok) {
+    const LightingHead& light = settings.head;
     std::printf("  active profile   %u\n", active);
-    std::printf("  light mode code  %u\n", block[kKbOffMode]);
-    std::printf("  brightness       %u\n", block[kKbOffBrightness]);
-    std::printf("  speed            %u\n",
-                block[kKbOffSpeed] <= kSpeedMax ? unsigned(kSpeedMax - block[kKbOffSpeed]) : 0u);
-    std::printf("  colour           #%02x%02x%02x\n", block[kKbOffRed], block[kKbOffRed + 1],
-                block[kKbOffRed + 2]);
-    std::printf("  polling rate     option %u\n", block[kKbOffPollingRate]);
+    std::printf("  light mode code  %u\n", light.mode);
+    std::printf("  brightness       %u\n", light.brightness);
+    std::printf("  speed            %u\n", light.Speed());
+    std::printf("  colour           #%02x%02x%02x\n", light.red, light.green, light.blue);
+    std::printf("  polling rate     option %u\n", settings.pollingRate);
     PrintHex("settings", block.data(), block.size());
     PrintHex("status", status.data(), status.size());
   }
@@ -171,10 +160,10 @@ bool ReadHeadset(const DeviceIdentity& slot) {
     channel.SetOpen(true);
   }
   std::printf("  version          %04x\n", channel.Cable().Attributes().versionNumber);
-  std::array<uint8_t, kHeadsetBlockSize> block{};
-  std::array<uint8_t, kStatusRecordSize> status{};
+  std::array<uint8_t, HeadsetSettingsBlock::kWireSize> block{};
+  std::array<uint8_t, StatusRecord::kWireSize> status{};
   bool ok = Report("begin session", channel.BeginSession()) &&
-            Report("settings block", channel.ReadSettings(block, 0)) &&
+            Report("settings block", channel.ReadSettings(block, HeadsetSettingsBlock::ReadOffset(0))) &&
             Report("status record", channel.ReadStatusBlock(status, 0));
   const int end = channel.EndSession();
   ok = ok && Report("end session", end);

@@ -34,13 +34,15 @@ std::vector<uint8_t> BuildMacroImage(std::span<const MacroBlock> blocks) {
   const size_t total = MacroImageLength(blocks);
   if (total > macro_image::kMaxImageBytes) return {};
   std::vector<uint8_t> image(total, 0);
-  PutU16(image, macro_image::kMagicOffset, macro_image::kMagic);
-  PutU16(image, macro_image::kTotalLengthOffset, total);
-  PutU16(image, macro_image::kBlockCountOffset, blocks.size());
+  const MacroImageHeader header{.magic = MacroImageHeader::kMagic,
+                                .totalLength = static_cast<uint16_t>(total),
+                                .blockCount = static_cast<uint16_t>(blocks.size())};
+  if (header.Encode(image) != 1) return {};
   size_t cursor = macro_image::kOffsetTableOffset + macro_image::kOffsetEntryBytes * blocks.size();
   for (size_t i = 0; i < blocks.size(); ++i) {
-    PutU16(image, macro_image::kOffsetTableOffset + macro_image::kOffsetEntryBytes * i, cursor);
-    PutU16(image, cursor + macro_image::kBlockEventCountOffset, blocks[i].size());
+    PutU16(image, MacroImageHeader::OffsetEntry(i), cursor);
+    const MacroBlockHeader head{.eventCount = static_cast<uint16_t>(blocks[i].size())};
+    if (head.Encode(std::span<uint8_t>(image).subspan(cursor)) != 1) return {};
     cursor += macro_image::kBlockHeaderBytes;
     for (const EncodedMacroEvent& e : blocks[i]) {
       std::copy(e.begin(), e.end(), image.begin() + static_cast<std::ptrdiff_t>(cursor));

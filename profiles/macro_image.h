@@ -13,23 +13,21 @@
 #include <vector>
 
 #include "profiles/macro_event.h"
+#include "transport/device_records.h"
 
 namespace talmi {
 
 namespace macro_image {
-inline constexpr uint16_t kMagic = 0x55AA;
-inline constexpr size_t kMagicOffset = 0;
-inline constexpr size_t kTotalLengthOffset = 2;
-inline constexpr size_t kBlockCountOffset = 4;
-inline constexpr size_t kOffsetTableOffset = 16;
-inline constexpr size_t kOffsetEntryBytes = 2;
-inline constexpr size_t kBlockEventCountOffset = 0;
-inline constexpr size_t kBlockHeaderBytes = 4;
+// The header layouts belong to the device records; these name the parts
+// the image builder sizes.
+inline constexpr size_t kOffsetTableOffset = MacroImageHeader::kOffOffsetTable;
+inline constexpr size_t kOffsetEntryBytes = MacroImageHeader::kOffsetEntryBytes;
+inline constexpr size_t kBlockHeaderBytes = MacroBlockHeader::kWireSize;
 inline constexpr size_t kEventBytes = sizeof(EncodedMacroEvent);
-// The length field is 16 bits wide: nothing larger can be described.
-inline constexpr size_t kMaxImageBytes = 0xFFFF;
+static_assert(kEventBytes == MacroBlockHeader::kEventBytes);
+inline constexpr size_t kMaxImageBytes = MacroImageHeader::kMaxImageBytes;
 // The device's macro memory is this many bytes per unit of its info byte 6.
-inline constexpr size_t kMemoryUnitBytes = 128;
+inline constexpr size_t kMemoryUnitBytes = DeviceInfoRecord::kMacroUnitBytes;
 }  // namespace macro_image
 
 using MacroBlock = std::vector<EncodedMacroEvent>;

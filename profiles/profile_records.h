@@ -7,6 +7,7 @@
 #include <string>
 
 #include "profiles/key_assignment.h"
+#include "transport/device_records.h"  // DpiStageRecord
 
 namespace talmi {
 
@@ -92,44 +93,6 @@ struct CustomLightRecord {
   friend constexpr bool operator==(const CustomLightRecord&, const CustomLightRecord&) = default;
 };
 static_assert(sizeof(CustomLightRecord) == 5);
-
-// A mouse DPI stage. DPI values are slider positions. The device record is
-// 9 bytes: enable, XY flag, X (u16 LE), Y (u16 LE), red, green, blue.
-struct DpiStageRecord {
-  uint8_t active = 0;
-  uint8_t xy = 0;
-  uint16_t dpiX = 0;
-  uint16_t dpiY = 0;
-  uint8_t red = 0;
-  uint8_t green = 0;
-  uint8_t blue = 0;
-
-  static constexpr size_t kWireSize = 9;
-  static constexpr size_t kOffActive = 0;
-  static constexpr size_t kOffXY = 1;
-  static constexpr size_t kOffDpiX = 2;
-  static constexpr size_t kOffDpiY = 4;
-  static constexpr size_t kOffRed = 6;
-  static constexpr size_t kOffGreen = 7;
-  static constexpr size_t kOffBlue = 8;
-
-  constexpr std::array<uint8_t, kWireSize> Encode() const {
-    return {active, xy, static_cast<uint8_t>(dpiX & 0xFF), static_cast<uint8_t>(dpiX >> 8),
-            static_cast<uint8_t>(dpiY & 0xFF), static_cast<uint8_t>(dpiY >> 8), red, green, blue};
-  }
-  static constexpr DpiStageRecord Decode(const std::array<uint8_t, kWireSize>& b) {
-    DpiStageRecord r;
-    r.active = b[kOffActive];
-    r.xy = b[kOffXY];
-    r.dpiX = static_cast<uint16_t>(b[kOffDpiX] | (b[kOffDpiX + 1] << 8));
-    r.dpiY = static_cast<uint16_t>(b[kOffDpiY] | (b[kOffDpiY + 1] << 8));
-    r.red = b[kOffRed];
-    r.green = b[kOffGreen];
-    r.blue = b[kOffBlue];
-    return r;
-  }
-  friend constexpr bool operator==(const DpiStageRecord&, const DpiStageRecord&) = default;
-};
 
 // A sensor correction choice of the mouse ("CorrectInfo").
 struct CorrectInfoEntry {

@@ -1,7 +1,7 @@
 #pragma once
 // The vendor command protocol, declared once: command codes, the 64-byte
 // frame layout, status bytes, result codes and time-outs. Payload layouts
-// belong to the device pages.
+// are the device records (transport/device_records.h).
 #include <cstddef>
 #include <cstdint>
 
@@ -86,10 +86,7 @@ inline constexpr uint32_t kEndSessionDelayMs = 10;
 // Transfer sizes.
 inline constexpr uint16_t kMaxTableLength = 512;
 inline constexpr uint16_t kDefaultTableLength = 512;
+// The device info record (its fields: transport/device_records.h).
 inline constexpr size_t kDeviceInfoLength = 34;
-// Byte 5 of the device info record: key slot count (table length / 3).
-inline constexpr size_t kInfoOffKeySlots = 5;
-// Byte 6 of the device info record: macro memory in 128-byte units.
-inline constexpr size_t kInfoOffMacroUnits = 6;
 
 }  // namespace talmi

@@ -10,6 +10,7 @@
 
 #include "channel_fixture.h"
 #include "sim/report_descriptors.h"
+#include "transport/device_records.h"
 
 namespace talmi::test {
 namespace {
@@ -196,11 +197,13 @@ TEST_F(ChannelFixture, ReadsMatchDeviceMemoryOnBothLinks) {
     ASSERT_EQ(channel_.ReadDeviceInfo(info), kResultOk);
     EXPECT_EQ(info, kb_.keyboard->Info());
 
-    Bytes block(26, 0xEE);
-    ASSERT_EQ(channel_.ReadSettings(block, 2 * 25), kResultOk);
+    Bytes block(KeyboardSettingsBlock::kWireSize, 0xEE);
+    ASSERT_EQ(channel_.ReadSettings(block, KeyboardSettingsBlock::ProfileOffset(2)), kResultOk);
     EXPECT_EQ(block, kb_.keyboard->SettingsBlock(2));
 
-    ASSERT_EQ(channel_.SetTableLength(3u * info[kInfoOffKeySlots]), kResultOk);
+    DeviceInfoRecord record;
+    ASSERT_EQ(DeviceInfoRecord::Decode(info, record), 1);
+    ASSERT_EQ(channel_.SetTableLength(unsigned(record.KeyTableBytes())), kResultOk);
     Bytes table(channel_.TableLength(), 0xEE);
     ASSERT_EQ(channel_.ReadKeyTable(table), kResultOk);
     EXPECT_EQ(table, Slice(kb_.keyboard->DefaultKeyTable(), 0, table.size()));

@@ -1,17 +1,26 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace talmi {
 namespace {
 
 constexpr size_t kMaxIdentifierBytes = 128;
+// mkostemp replaces these six characters.
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr std::string_view kTempPattern = "XXXXXX";
+
+bool IsTempChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 bool WriteAll(int fd, std::string_view content) {
   const char* p = content.data();
@@ -44,7 +53,7 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content) {
-  std::string tmpl = path + ".tmp-XXXXXX";
+  std::string tmpl = path + std::string(kTempInfix) + std::string(kTempPattern);
   int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
@@ -59,6 +68,35 @@ bool WriteFileAtomically(const std::string& path, std::string_view content) {
   }
   ::unlink(tmpl.c_str());
   return false;
+}
+
+bool IsTempFileName(std::string_view name) {
+  const size_t suffix = kTempInfix.size() + kTempPattern.size();
+  if (name.size() <= suffix) return false;
+  const std::string_view tail = name.substr(name.size() - suffix);
+  if (tail.substr(0, kTempInfix.size()) != kTempInfix) return false;
+  for (char c : tail.substr(kTempInfix.size())) {
+    if (!IsTempChar(c)) return false;
+  }
+  return true;
+}
+
+int SweepStaleTempFiles(const std::string& folder, int minAgeSeconds) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return -1;
+  const int dirFd = ::dirfd(dir);
+  const time_t now = ::time(nullptr);
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    if (!IsTempFileName(e->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (now - st.st_mtime < minAgeSeconds) continue;
+    if (::unlinkat(dirFd, e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) {

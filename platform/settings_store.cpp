@@ -125,6 +125,8 @@ template <typename Change>
 int ModifyKey(const std::string& keyPath, bool createKey, Change change) {
   std::string folder = UserConfigFolder(true);
   if (!MakeFolders(folder)) return kSettingIoError;
+  // What an interrupted write of any instance left beside the store.
+  (void)SweepStaleTempFiles(folder);
   const std::string path = SettingsFilePath();
   StoreLock lock(path, true);
   if (!lock.Held()) return kSettingIoError;

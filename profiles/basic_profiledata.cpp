@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_folders.h"
+#include "profiles/record_keys.h"
 
 namespace talmi {
 namespace {
@@ -14,10 +15,75 @@ constexpr const char* kLightInfo = "LightInfo";
 constexpr const char* kAudioLightInfo = "AudioLightInfo";
 constexpr const char* kLightList = "LightList";
 constexpr const char* kKeyList = "KeyList";
-constexpr const char* kAssignment = "Assignment";
-constexpr const char* kDefaultAssignment = "DefaultAssignment";
 constexpr const char* kGuid = "Guid";
 constexpr const char* kEffectList = "LEDEffectList";
+
+constexpr RecordKey<LightInfo> kLightInfoKeys[] = {
+    ByteKey<&LightInfo::selectItem>("SelectItem"),
+    ByteKey<&LightInfo::light>("Light"),
+    ByteKey<&LightInfo::speed>("Speed"),
+    ByteKey<&LightInfo::fx>("Fx"),
+    FlagKey<&LightInfo::multiColor>("MultiColor"),
+    ByteKey<&LightInfo::red>("Red"),
+    ByteKey<&LightInfo::green>("Green"),
+    ByteKey<&LightInfo::blue>("Blue"),
+    ByteKey<&LightInfo::zzccLedMode>("ZZCCLedMode"),
+    ByteKey<&LightInfo::customGroup>("CustomGroup"),
+    ByteKey<&LightInfo::oldLedmode>("OldLedmode"),
+};
+
+constexpr RecordKey<AudioLightInfo> kAudioLightInfoKeys[] = {
+    ByteKey<&AudioLightInfo::audioMode>("AudioMode"),
+    ByteKey<&AudioLightInfo::bkRed>("BkColorR"),
+    ByteKey<&AudioLightInfo::bkGreen>("BkColorG"),
+    ByteKey<&AudioLightInfo::bkBlue>("BkColorB"),
+    ByteKey<&AudioLightInfo::fgRed>("FgColorR"),
+    ByteKey<&AudioLightInfo::fgGreen>("FgColorG"),
+    ByteKey<&AudioLightInfo::fgBlue>("FgColorB"),
+    FlagKey<&AudioLightInfo::sevenColorFlags>("7ColorFlags"),
+    FlagKey<&AudioLightInfo::colorTypeFlags>("ColorTypeFlags"),
+};
+
+// "LightList" elements and light effect steps share the LED keys; the list
+// reads direction and multi-colour as flags, the steps as plain bytes.
+constexpr const char* kLedMode = "LEDREGMode";
+constexpr const char* kLedBrightness = "LEDBrightness";
+constexpr const char* kLedSpeed = "LEDSpeed";
+constexpr const char* kLedDirection = "LEDDirection";
+constexpr const char* kLedMultiColor = "LEDMultiColor";
+constexpr const char* kLedRed = "red";
+constexpr const char* kLedGreen = "green";
+constexpr const char* kLedBlue = "blue";
+
+constexpr RecordKey<LightListRecord> kLightListKeys[] = {
+    ByteKey<&LightListRecord::mode>(kLedMode),
+    ByteKey<&LightListRecord::brightness>(kLedBrightness),
+    ByteKey<&LightListRecord::speed>(kLedSpeed),
+    FlagKey<&LightListRecord::direction>(kLedDirection),
+    FlagKey<&LightListRecord::multiColor>(kLedMultiColor),
+    ByteKey<&LightListRecord::red>(kLedRed),
+    ByteKey<&LightListRecord::green>(kLedGreen),
+    ByteKey<&LightListRecord::blue>(kLedBlue),
+};
+
+constexpr RecordKey<LightEffectStep> kEffectStepKeys[] = {
+    ByteKey<&LightEffectStep::mode>(kLedMode),
+    ByteKey<&LightEffectStep::brightness>(kLedBrightness),
+    ByteKey<&LightEffectStep::speed>(kLedSpeed),
+    ByteKey<&LightEffectStep::direction>(kLedDirection),
+    ByteKey<&LightEffectStep::multiColor>(kLedMultiColor),
+    ByteKey<&LightEffectStep::red>(kLedRed),
+    ByteKey<&LightEffectStep::green>(kLedGreen),
+    ByteKey<&LightEffectStep::blue>(kLedBlue),
+    Int32Key<&LightEffectStep::time>("Time"),
+    Int32Key<&LightEffectStep::cycle>("Cyle"),
+};
+
+// "DefaultAssignment" comes from the default profile and is never written.
+constexpr RecordKey<KeyAssignment> kKeyListKeys[] = {
+    CodeKey<&KeyAssignment::current>("Assignment"),
+    ReadOnly(CodeKey<&KeyAssignment::defaultCode>("DefaultAssignment")),
+};
 
 // "Device"[index] of a document when it is an object, else null.
 Json::Value EntryOf(const Json::Value& doc, unsigned index) {
@@ -126,19 +192,7 @@ std::vector<LightEffectStep> CBasicProfiledata::GetLightEffectSteps() {
   Json::ArrayIndex n = BoundedSize(*steps, kMaxLightEffectSteps);
   effectSteps_.reserve(n);
   for (Json::ArrayIndex i = 0; i < n; ++i) {
-    const Json::Value& s = (*steps)[i];
-    LightEffectStep step;
-    step.mode = JsonByte(s, "LEDREGMode");
-    step.brightness = JsonByte(s, "LEDBrightness");
-    step.speed = JsonByte(s, "LEDSpeed");
-    step.direction = JsonByte(s, "LEDDirection");
-    step.multiColor = JsonByte(s, "LEDMultiColor");
-    step.red = JsonByte(s, "red");
-    step.green = JsonByte(s, "green");
-    step.blue = JsonByte(s, "blue");
-    step.time = JsonInt(s, "Time");
-    step.cycle = JsonInt(s, "Cyle");
-    effectSteps_.push_back(step);
+    effectSteps_.push_back(ReadRecord((*steps)[i], kEffectStepKeys));
   }
   return effectSteps_;
 }
@@ -149,66 +203,26 @@ LightInfo CBasicProfiledata::GetLightInfo() {
     lightInfo_ = zeroLightInfo_;
     return lightInfo_;
   }
-  LightInfo info;
-  info.selectItem = JsonByte(*li, "SelectItem");
-  info.light = JsonByte(*li, "Light");
-  info.speed = JsonByte(*li, "Speed");
-  info.fx = JsonByte(*li, "Fx");
-  info.multiColor = JsonBool(*li, "MultiColor") ? 1 : 0;
-  info.red = JsonByte(*li, "Red");
-  info.green = JsonByte(*li, "Green");
-  info.blue = JsonByte(*li, "Blue");
-  info.zzccLedMode = JsonByte(*li, "ZZCCLedMode");
-  info.customGroup = JsonByte(*li, "CustomGroup");
-  info.oldLedmode = JsonByte(*li, "OldLedmode");
-  lightInfo_ = info;
-  return info;
+  lightInfo_ = ReadRecord(*li, kLightInfoKeys);
+  return lightInfo_;
 }
 
 void CBasicProfiledata::SetLightInfo(const LightInfo& info) {
-  Json::Value& li = JsonEnsureObject(entry_, kLightInfo);
-  li["SelectItem"] = info.selectItem;
-  li["Light"] = info.light;
-  li["Speed"] = info.speed;
-  li["Fx"] = info.fx;
-  li["MultiColor"] = info.multiColor ? 1 : 0;
-  li["Red"] = info.red;
-  li["Green"] = info.green;
-  li["Blue"] = info.blue;
-  li["ZZCCLedMode"] = info.zzccLedMode;
-  li["CustomGroup"] = info.customGroup;
-  li["OldLedmode"] = info.oldLedmode;
+  WriteRecord(JsonEnsureObject(entry_, kLightInfo), info, kLightInfoKeys);
   lightInfo_ = info;
 }
 
 AudioLightInfo CBasicProfiledata::GetAudioLightInfo() {
   AudioLightInfo info;
   if (const Json::Value* a = JsonObjectMember(entry_, kAudioLightInfo)) {
-    info.audioMode = JsonByte(*a, "AudioMode");
-    info.bkRed = JsonByte(*a, "BkColorR");
-    info.bkGreen = JsonByte(*a, "BkColorG");
-    info.bkBlue = JsonByte(*a, "BkColorB");
-    info.fgRed = JsonByte(*a, "FgColorR");
-    info.fgGreen = JsonByte(*a, "FgColorG");
-    info.fgBlue = JsonByte(*a, "FgColorB");
-    info.sevenColorFlags = JsonBool(*a, "7ColorFlags") ? 1 : 0;
-    info.colorTypeFlags = JsonBool(*a, "ColorTypeFlags") ? 1 : 0;
+    info = ReadRecord(*a, kAudioLightInfoKeys);
   }
   audioLightInfo_ = info;
   return info;
 }
 
 void CBasicProfiledata::SetAudioLightInfo(const AudioLightInfo& info) {
-  Json::Value& a = JsonEnsureObject(entry_, kAudioLightInfo);
-  a["AudioMode"] = info.audioMode;
-  a["BkColorR"] = info.bkRed;
-  a["BkColorG"] = info.bkGreen;
-  a["BkColorB"] = info.bkBlue;
-  a["FgColorR"] = info.fgRed;
-  a["FgColorG"] = info.fgGreen;
-  a["FgColorB"] = info.fgBlue;
-  a["7ColorFlags"] = info.sevenColorFlags ? 1 : 0;
-  a["ColorTypeFlags"] = info.colorTypeFlags ? 1 : 0;
+  WriteRecord(JsonEnsureObject(entry_, kAudioLightInfo), info, kAudioLightInfoKeys);
   audioLightInfo_ = info;
 }
 
@@ -222,14 +236,7 @@ std::vector<LightListRecord> CBasicProfiledata::GetLightList() {
     const Json::Value& e = (*list)[i];
     LightListRecord r;
     if (e.isObject()) {
-      r.mode = JsonByte(e, "LEDREGMode");
-      r.brightness = JsonByte(e, "LEDBrightness");
-      r.speed = JsonByte(e, "LEDSpeed");
-      r.direction = JsonBool(e, "LEDDirection") ? 1 : 0;
-      r.multiColor = JsonBool(e, "LEDMultiColor") ? 1 : 0;
-      r.red = JsonByte(e, "red");
-      r.green = JsonByte(e, "green");
-      r.blue = JsonByte(e, "blue");
+      r = ReadRecord(e, kLightListKeys);
       r.present = 1;
     }
     lightList_.push_back(r);
@@ -244,12 +251,9 @@ std::vector<KeyAssignment> CBasicProfiledata::ReadKeyList(const Json::Value& ent
   Json::ArrayIndex n = BoundedSize(*list, kMaxKeyListEntries);
   out.reserve(n);
   for (Json::ArrayIndex i = 0; i < n; ++i) {
-    const Json::Value& e = (*list)[i];
-    KeyAssignment k;
+    KeyAssignment k = ReadRecord((*list)[i], kKeyListKeys);
     k.index = static_cast<uint16_t>(i);
     k.defaultIndex = static_cast<uint16_t>(i);
-    k.current = UnpackAssignmentCode(JsonInt(e, kAssignment));
-    k.defaultCode = UnpackAssignmentCode(JsonInt(e, kDefaultAssignment));
     out.push_back(k);
   }
   return out;
@@ -260,8 +264,7 @@ void CBasicProfiledata::WriteKeyList(Json::Value& entry, const std::vector<KeyAs
   Json::Value& keys = JsonEnsureArray(entry, kKeyList);
   size_t n = std::min<size_t>(list.size(), kMaxKeyListEntries);
   for (size_t i = 0; i < n; ++i) {
-    Json::Value& e = JsonEnsureElement(keys, static_cast<Json::ArrayIndex>(i));
-    JsonSet(e, kAssignment, PackAssignmentCode(list[i].current));
+    WriteRecord(JsonEnsureElement(keys, static_cast<Json::ArrayIndex>(i)), list[i], kKeyListKeys);
   }
 }
 

@@ -51,10 +51,10 @@ class CBasicProfiledata {
   const Json::Value& OtherEntry() const { return otherEntry_; }
 
   // Writing: 1 written, 0 not (no path, or the write failed).
-  virtual int Save();
-  virtual int SaveEntryTo(const Json::Value& value, const std::string& path);
-  virtual int SaveOtherTo(const std::string& path);
-  virtual int WriteDocument(const Json::Value& value, const std::string& path);
+  [[nodiscard]] virtual int Save();
+  [[nodiscard]] virtual int SaveEntryTo(const Json::Value& value, const std::string& path);
+  [[nodiscard]] virtual int SaveOtherTo(const std::string& path);
+  [[nodiscard]] virtual int WriteDocument(const Json::Value& value, const std::string& path);
 
   // Light library (read only) and the selected effect's steps. Effect files
   // are looked up in the light library's folder.

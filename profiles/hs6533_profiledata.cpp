@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "profiles/json_file.h"
+#include "profiles/record_keys.h"
 
 namespace talmi {
 namespace {
@@ -14,19 +15,15 @@ constexpr const char* kCustomValues = "CustomEQHzValueInfo";
 constexpr const char* kValue = "value";
 constexpr const char* kName = "Name";
 
-struct StageKey {
-  const char* key;
-  int32_t HeadsetStages::*field;
-};
-constexpr StageKey kStageKeys[] = {
-    {"MagicEnable", &HeadsetStages::magicEnable},
-    {"MagicType", &HeadsetStages::magicType},
-    {"EqType", &HeadsetStages::eqType},
-    {"CustomEqSeletIndex", &HeadsetStages::customEqSelectIndex},
-    {"MicInSelect", &HeadsetStages::micInSelect},
-    {"MicInValue", &HeadsetStages::micInValue},
-    {"MicMoniterSelect", &HeadsetStages::micMonitorSelect},
-    {"MicMoniterValue", &HeadsetStages::micMonitorValue},
+constexpr RecordKey<HeadsetStages> kStageKeys[] = {
+    Int32Key<&HeadsetStages::magicEnable>("MagicEnable"),
+    Int32Key<&HeadsetStages::magicType>("MagicType"),
+    Int32Key<&HeadsetStages::eqType>("EqType"),
+    Int32Key<&HeadsetStages::customEqSelectIndex>("CustomEqSeletIndex"),
+    Int32Key<&HeadsetStages::micInSelect>("MicInSelect"),
+    Int32Key<&HeadsetStages::micInValue>("MicInValue"),
+    Int32Key<&HeadsetStages::micMonitorSelect>("MicMoniterSelect"),
+    Int32Key<&HeadsetStages::micMonitorValue>("MicMoniterValue"),
 };
 
 Json::Value BandValue(int32_t v) {
@@ -66,15 +63,14 @@ void WriteBands(Json::Value& bank, Json::ArrayIndex slot, const std::vector<int3
 HeadsetStages CHs6533Profiledata::GetSystemSetStages() {
   HeadsetStages s;
   if (const Json::Value* o = JsonObjectMember(DeviceEntry(), kSystemSetStages)) {
-    for (const StageKey& k : kStageKeys) s.*k.field = JsonInt(*o, k.key);
+    s = ReadRecord(*o, kStageKeys);
   }
   stages_ = s;
   return s;
 }
 
 void CHs6533Profiledata::SetSystemSetStages(const HeadsetStages& stages) {
-  Json::Value& o = JsonEnsureObject(MutableEntry(), kSystemSetStages);
-  for (const StageKey& k : kStageKeys) o[k.key] = stages.*k.field;
+  WriteRecord(JsonEnsureObject(MutableEntry(), kSystemSetStages), stages, kStageKeys);
   stages_ = stages;
 }
 

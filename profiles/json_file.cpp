@@ -7,6 +7,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/debug_output.h"
+#include "profiles/json_styled.h"
 
 namespace talmi {
 namespace {
@@ -130,20 +131,8 @@ Json::Value ReadJsonFile(const std::string& path) {
   return ParseJsonText(text);
 }
 
-std::string StyledJsonText(const Json::Value& value) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "   ";
-  builder["commentStyle"] = "None";
-  builder["emitUTF8"] = true;
-  std::string text;
-  try {
-    text = Json::writeString(builder, value);
-  } catch (...) {
-    text = "null";
-  }
-  text += '\n';
-  return text;
-}
+// The styled text already ends in a line end; stored files carry one more.
+std::string StyledJsonText(const Json::Value& value) { return StyledLayoutText(value) + '\n'; }
 
 int WriteJsonFile(const std::string& path, const Json::Value& value) {
   std::string file = NormalizePathSeparators(path);
@@ -155,9 +144,14 @@ int WriteJsonFile(const std::string& path, const Json::Value& value) {
   return 1;
 }
 
-std::string MakeTimestampId() {
+timespec RealWallClock() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+std::string MakeTimestampId(WallClock clock) {
+  const timespec now = clock();
   std::tm local{};
   time_t seconds = now.tv_sec;
   localtime_r(&seconds, &local);

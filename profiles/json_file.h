@@ -5,6 +5,8 @@
 // value of an unexpected type reads as missing. Nothing here throws.
 #include <json/json.h>
 
+#include <time.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,14 +25,19 @@ inline constexpr size_t kMaxJsonFileBytes = 16u << 20;
 // Parses text the same way (null on any failure).
 [[nodiscard]] Json::Value ParseJsonText(std::string_view text);
 
-// Styled text: three spaces per level, one line end after the document.
+// The text a stored document is written as: the styled layout
+// (json_styled.h) and one extra line end.
 std::string StyledJsonText(const Json::Value& value);
 
 // Replaces the file atomically with the styled text; 1 written, 0 not.
 [[nodiscard]] int WriteJsonFile(const std::string& path, const Json::Value& value);
 
+// The wall clock identifiers are made from; tests hand in a fixed one.
+using WallClock = timespec (*)();
+timespec RealWallClock();
+
 // Local time "%d_%02d_%02d_%02d_%02d_%02d_%03d" (year .. millisecond).
-std::string MakeTimestampId();
+std::string MakeTimestampId(WallClock clock = RealWallClock);
 
 // Text entering and leaving the stores: UTF-8 in and out, every invalid
 // sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF,

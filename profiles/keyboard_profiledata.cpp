@@ -1,6 +1,9 @@
 #include "profiles/keyboard_profiledata.h"
 
+#include <span>
+
 #include "profiles/json_file.h"
+#include "profiles/record_keys.h"
 
 namespace talmi {
 namespace {
@@ -10,25 +13,31 @@ constexpr const char* kCustomLightMode = "CustomLightMode";
 constexpr const char* kLightColorInfo = "LightColorInfo";
 constexpr const char* kGroupIndex = "CustomLightModeGroupIndex";
 
-uint32_t Pack(uint16_t high, uint16_t low) { return (uint32_t{high} << 16) | low; }
+constexpr RecordKey<SystemWords> kSystemStageKeys[] = {
+    LowHalfKey<&SystemWords::w0>("Repeat"),
+    HighHalfKey<&SystemWords::w0>("RepeatDelay"),
+    LowHalfKey<&SystemWords::w1>("Key6Flag"),
+    HighHalfKey<&SystemWords::w1>("PollingRate"),
+    LowHalfKey<&SystemWords::w2>("WFlag"),
+    HighHalfKey<&SystemWords::w2>("WinFlag"),
+};
+
+// The colour keys come first: a light created as zeros carries only them.
+constexpr RecordKey<CustomLightRecord> kCustomLightKeys[] = {
+    ByteKey<&CustomLightRecord::red>("Red"),
+    ByteKey<&CustomLightRecord::green>("Green"),
+    ByteKey<&CustomLightRecord::blue>("Blue"),
+    ByteKey<&CustomLightRecord::alpha>("Alpha"),
+    ByteKey<&CustomLightRecord::isBright>("IsBright"),
+};
+constexpr size_t kCreatedLightKeyCount = 4;
 
 Json::Value ZeroLight() {
   Json::Value v(Json::objectValue);
-  v["Red"] = 0;
-  v["Green"] = 0;
-  v["Blue"] = 0;
-  v["Alpha"] = 0;
+  WriteRecord(v, CustomLightRecord{},
+              std::span<const RecordKey<CustomLightRecord>>(kCustomLightKeys)
+                  .first(kCreatedLightKeyCount));
   return v;
-}
-
-CustomLightRecord ReadLight(const Json::Value& v) {
-  CustomLightRecord r;
-  r.red = JsonByte(v, "Red");
-  r.green = JsonByte(v, "Green");
-  r.blue = JsonByte(v, "Blue");
-  r.alpha = JsonByte(v, "Alpha");
-  r.isBright = JsonByte(v, "IsBright");
-  return r;
 }
 
 }  // namespace
@@ -36,23 +45,15 @@ CustomLightRecord ReadLight(const Json::Value& v) {
 SystemWords CKeyboardProfiledata::GetSystemStages() {
   SystemWords w;
   if (const Json::Value* s = JsonObjectMember(DeviceEntry(), kSystemStages)) {
-    w.w0 = Pack(JsonU16(*s, "RepeatDelay"), JsonU16(*s, "Repeat"));
-    w.w1 = Pack(JsonU16(*s, "PollingRate"), JsonU16(*s, "Key6Flag"));
-    w.w2 = Pack(JsonU16(*s, "WinFlag"), JsonU16(*s, "WFlag"));
+    w = ReadRecord(*s, kSystemStageKeys);
   }
   systemStages_ = w;
   return w;
 }
 
 void CKeyboardProfiledata::SetSystemStages(uint32_t w0, uint32_t w1, uint32_t w2) {
-  Json::Value& s = JsonEnsureObject(MutableEntry(), kSystemStages);
-  s["Repeat"] = w0 & 0xFFFF;
-  s["RepeatDelay"] = w0 >> 16;
-  s["Key6Flag"] = w1 & 0xFFFF;
-  s["PollingRate"] = w1 >> 16;
-  s["WFlag"] = w2 & 0xFFFF;
-  s["WinFlag"] = w2 >> 16;
   systemStages_ = SystemWords{w0, w1, w2};
+  WriteRecord(JsonEnsureObject(MutableEntry(), kSystemStages), systemStages_, kSystemStageKeys);
 }
 
 std::vector<CustomLightRecord> CKeyboardProfiledata::GetCustomLight(int group, int count) {
@@ -68,7 +69,7 @@ std::vector<CustomLightRecord> CKeyboardProfiledata::GetCustomLight(int group, i
   for (int j = 0; j < count; ++j) {
     Json::Value& e = JsonEnsureElement(lights, static_cast<Json::ArrayIndex>(j));
     if (!e.isObject()) e = ZeroLight();
-    customLight_.push_back(ReadLight(e));
+    customLight_.push_back(ReadRecord(e, kCustomLightKeys));
   }
   return customLight_;
 }
@@ -81,13 +82,8 @@ void CKeyboardProfiledata::SetCustomLight(int group, const std::vector<CustomLig
   if (!lights.isArray()) lights = Json::Value(Json::arrayValue);
   size_t n = std::min<size_t>(list.size(), kMaxCustomLights);
   for (size_t j = 0; j < n; ++j) {
-    Json::Value& e = JsonEnsureElement(lights, static_cast<Json::ArrayIndex>(j));
-    if (!e.isObject()) e = Json::Value(Json::objectValue);
-    e["Red"] = list[j].red;
-    e["Green"] = list[j].green;
-    e["Blue"] = list[j].blue;
-    e["Alpha"] = list[j].alpha;
-    e["IsBright"] = list[j].isBright;
+    WriteRecord(JsonEnsureElement(lights, static_cast<Json::ArrayIndex>(j)), list[j],
+                kCustomLightKeys);
   }
   customLight_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
 }

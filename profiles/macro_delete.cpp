@@ -16,6 +16,7 @@ bool UsesMacro(const std::vector<KeyAssignment>& keys, uint8_t index) {
 int RemapMacrosInOtherProfiles(const CProfileList& list, CBasicProfiledata& data,
                                uint8_t deleted) {
   int saved = 0;
+  bool failed = false;
   const int count = static_cast<int>(list.Names().size());
   for (int i = 0; i < count; ++i) {
     if (i == list.SelectedIndex()) continue;
@@ -25,9 +26,13 @@ int RemapMacrosInOtherProfiles(const CProfileList& list, CBasicProfiledata& data
     std::vector<KeyAssignment> keys = data.GetOtherKeyList();
     if (RemapMacrosAfterDelete(keys, deleted) == 0) continue;
     data.SetOtherKeyList(keys);
-    if (data.SaveOtherTo(path) == 1) ++saved;
+    if (data.SaveOtherTo(path) == 1) {
+      ++saved;
+    } else {
+      failed = true;
+    }
   }
-  return saved;
+  return failed ? -1 : saved;
 }
 
 }  // namespace talmi

@@ -66,7 +66,7 @@ std::string CMacroLibrary::NewGuid() const {
       if (r.guid == id) return true;
     }
     return ::access((folder_ + id + kMacroFileExtension).c_str(), F_OK) == 0;
-  });
+  }, clock_);
 }
 
 int CMacroLibrary::AppendRow(const std::string& name, const std::string& guid) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "profiles/json_file.h"
+
 namespace talmi {
 
 inline constexpr const char* kMacroConfigName = "macro.config";       // keyboard, mouse
@@ -31,6 +33,8 @@ class CMacroLibrary {
   std::vector<std::string> Names() const;
 
   std::string ConfigPath() const;
+  // The clock new identifiers are made from (tests fix it).
+  void SetIdClock(WallClock clock) { clock_ = clock; }
   // "" when the index is out of range or its Guid is not a safe file name.
   std::string MacroFilePath(size_t index) const;
 
@@ -65,6 +69,7 @@ class CMacroLibrary {
   std::string folder_;
   std::string configName_;
   std::vector<MacroRow> rows_;
+  WallClock clock_ = RealWallClock;
 };
 
 }  // namespace talmi

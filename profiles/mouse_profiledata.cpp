@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "profiles/json_file.h"
+#include "profiles/record_keys.h"
 
 namespace talmi {
 namespace {
@@ -14,31 +15,35 @@ constexpr const char* kSystemStages = "SystemStages";
 constexpr const char* kReportStages = "ReportStages";
 constexpr const char* kCorrectInfo = "CorrectInfo";
 
-uint32_t Pack(uint16_t high, uint16_t low) { return (uint32_t{high} << 16) | low; }
+constexpr RecordKey<DpiStageRecord> kDpiStageKeys[] = {
+    ByteKey<&DpiStageRecord::active>(kStageActive),
+    ByteKey<&DpiStageRecord::xy>("StageXY"),
+    U16Key<&DpiStageRecord::dpiX>("StageDPIX"),
+    U16Key<&DpiStageRecord::dpiY>("StageDPIY"),
+    ByteKey<&DpiStageRecord::red>("StageColorR"),
+    ByteKey<&DpiStageRecord::green>("StageColorG"),
+    ByteKey<&DpiStageRecord::blue>("StageColorB"),
+};
 
-DpiStageRecord ReadStage(const Json::Value& v) {
-  DpiStageRecord r;
-  r.active = JsonByte(v, kStageActive);
-  r.xy = JsonByte(v, "StageXY");
-  r.dpiX = JsonU16(v, "StageDPIX");
-  r.dpiY = JsonU16(v, "StageDPIY");
-  r.red = JsonByte(v, "StageColorR");
-  r.green = JsonByte(v, "StageColorG");
-  r.blue = JsonByte(v, "StageColorB");
-  return r;
-}
+// "SystemStages" fills the words but the upper half of word 2, which is
+// "ReportStages"."StageActive" (the polling-rate stage).
+constexpr RecordKey<SystemWords> kSystemStageKeys[] = {
+    LowHalfKey<&SystemWords::w0>("DoubleClickTime"),
+    HighHalfKey<&SystemWords::w0>("MouseSpeed"),
+    LowHalfKey<&SystemWords::w1>("PointerPrecision"),
+    HighHalfKey<&SystemWords::w1>("ScorllPage"),
+    LowHalfKey<&SystemWords::w2>("WheelScorlllinse"),
+};
+constexpr RecordKey<SystemWords> kReportStageKeys[] = {
+    HighHalfKey<&SystemWords::w2>(kStageActive),
+};
 
-Json::Value StageValue(const DpiStageRecord& r) {
-  Json::Value v(Json::objectValue);
-  v[kStageActive] = r.active;
-  v["StageXY"] = r.xy;
-  v["StageDPIX"] = r.dpiX;
-  v["StageDPIY"] = r.dpiY;
-  v["StageColorR"] = r.red;
-  v["StageColorG"] = r.green;
-  v["StageColorB"] = r.blue;
-  return v;
-}
+constexpr RecordKey<CorrectInfoEntry> kCorrectInfoKeys[] = {
+    ByteKey<&CorrectInfoEntry::pixThresh>("CorrectPixThresh"),
+    ByteKey<&CorrectInfoEntry::minSq>("CorrectMinSq"),
+    ByteKey<&CorrectInfoEntry::select>("CorrectSelect"),
+    TextKey<&CorrectInfoEntry::name>("CorrectName"),
+};
 
 }  // namespace
 
@@ -49,7 +54,7 @@ std::vector<DpiStageRecord> CMouseProfiledata::GetDpiStages() {
   if (stages == nullptr) return dpiStages_;
   Json::ArrayIndex n = std::min(stages->size(), kMaxDpiStages);
   for (Json::ArrayIndex j = 0; j < n; ++j) {
-    DpiStageRecord r = ReadStage((*stages)[j]);
+    DpiStageRecord r = ReadRecord((*stages)[j], kDpiStageKeys);
     if (j < dpiStages_.size()) {
       dpiStages_[j] = r;
     } else {
@@ -63,7 +68,7 @@ void CMouseProfiledata::SetDpiStages(const std::vector<DpiStageRecord>& list) {
   Json::Value& dpi = JsonEnsureObject(MutableEntry(), kDpiStages);
   Json::Value stages(Json::arrayValue);
   size_t n = std::min<size_t>(list.size(), kMaxDpiStages);
-  for (size_t j = 0; j < n; ++j) stages.append(StageValue(list[j]));
+  for (size_t j = 0; j < n; ++j) WriteRecord(stages.append(Json::Value()), list[j], kDpiStageKeys);
   dpi[kStageDpis] = std::move(stages);
   dpiStages_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -76,26 +81,19 @@ void CMouseProfiledata::SetActiveDpiStage(int index) {
 SystemWords CMouseProfiledata::GetMouseSystemStages() {
   SystemWords w;
   if (const Json::Value* s = JsonObjectMember(DeviceEntry(), kSystemStages)) {
-    w.w0 = Pack(JsonU16(*s, "MouseSpeed"), JsonU16(*s, "DoubleClickTime"));
-    w.w1 = Pack(JsonU16(*s, "ScorllPage"), JsonU16(*s, "PointerPrecision"));
-    w.w2 = JsonU16(*s, "WheelScorlllinse");
+    ReadRecordInto(*s, kSystemStageKeys, w);
   }
   if (const Json::Value* r = JsonObjectMember(DeviceEntry(), kReportStages)) {
-    w.w2 = Pack(JsonU16(*r, kStageActive), static_cast<uint16_t>(w.w2 & 0xFFFF));
+    ReadRecordInto(*r, kReportStageKeys, w);
   }
   systemStages_ = w;
   return w;
 }
 
 void CMouseProfiledata::SetMouseSystemStages(uint32_t w0, uint32_t w1, uint32_t w2) {
-  Json::Value& s = JsonEnsureObject(MutableEntry(), kSystemStages);
-  s["DoubleClickTime"] = w0 & 0xFFFF;
-  s["MouseSpeed"] = w0 >> 16;
-  s["PointerPrecision"] = w1 & 0xFFFF;
-  s["ScorllPage"] = w1 >> 16;
-  s["WheelScorlllinse"] = w2 & 0xFFFF;
-  JsonEnsureObject(MutableEntry(), kReportStages)[kStageActive] = w2 >> 16;
   systemStages_ = SystemWords{w0, w1, w2};
+  WriteRecord(JsonEnsureObject(MutableEntry(), kSystemStages), systemStages_, kSystemStageKeys);
+  WriteRecord(JsonEnsureObject(MutableEntry(), kReportStages), systemStages_, kReportStageKeys);
 }
 
 std::vector<CorrectInfoEntry> CMouseProfiledata::GetCorrectInfo() {
@@ -104,13 +102,7 @@ std::vector<CorrectInfoEntry> CMouseProfiledata::GetCorrectInfo() {
   if (list == nullptr) return correctInfo_;
   Json::ArrayIndex n = std::min(list->size(), kMaxCorrectEntries);
   for (Json::ArrayIndex i = 0; i < n; ++i) {
-    const Json::Value& e = (*list)[i];
-    CorrectInfoEntry c;
-    c.pixThresh = JsonByte(e, "CorrectPixThresh");
-    c.minSq = JsonByte(e, "CorrectMinSq");
-    c.select = JsonByte(e, "CorrectSelect");
-    c.name = JsonString(e, "CorrectName");
-    correctInfo_.push_back(c);
+    correctInfo_.push_back(ReadRecord((*list)[i], kCorrectInfoKeys));
   }
   return correctInfo_;
 }

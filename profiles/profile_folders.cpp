@@ -6,9 +6,17 @@
 
 namespace talmi {
 
+namespace {
+
+// Opening a data folder clears what interrupted writes left in it.
+void SweepOnOpen(const std::string& folder) { (void)SweepStaleTempFiles(folder); }
+
+}  // namespace
+
 std::string UserFolderPath() {
   std::string folder = UserDataFolder(true);
   if (folder.empty()) return std::string();
+  SweepOnOpen(folder);
   return folder + "/";
 }
 
@@ -18,6 +26,7 @@ std::string DataFolderPath(std::string_view kindName) {
   if (user.empty()) return std::string();
   std::string folder = user + std::string(kindName);
   MakeFolders(folder);
+  SweepOnOpen(folder);
   return folder + "/";
 }
 

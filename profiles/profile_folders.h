@@ -18,6 +18,8 @@ inline constexpr const char* kLightLibraryName = "kelma_light";
 inline constexpr const char* kLightLibraryExtension = ".config";
 inline constexpr const char* kLightEffectExtension = ".light";
 
+// Opening a folder here also removes the stale temporary files that
+// interrupted writes left in it (SweepStaleTempFiles).
 // User folder: local application data + "TALMI KT-380 Device/", created.
 std::string UserFolderPath();
 // Data folder of one kind: user folder + kind + "/", both created. Empty

@@ -102,7 +102,7 @@ std::string CProfileList::NewId() const {
       if (EntryId(i) == id) return true;
     }
     return ::access(ProfileFilePath(folder_, id).c_str(), F_OK) == 0;
-  });
+  }, clock_);
 }
 
 Json::Value CProfileList::ReadTemplate() const { return ReadJsonFile(templatePath_); }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "profiles/json_file.h"
+
 namespace talmi {
 
 inline constexpr const char* kProfileListName = "ProfileList.ini";
@@ -33,6 +35,8 @@ class CProfileList {
   // The kind's data folder and its default profile file (the template).
   void SetFolders(const std::string& folder, const std::string& templatePath);
   const std::string& Folder() const { return folder_; }
+  // The clock new profile ids are made from (tests fix it).
+  void SetIdClock(WallClock clock) { clock_ = clock; }
   std::string ListPath() const;
 
   // Loads the list or, when it is missing, broken or empty, creates it with
@@ -78,7 +82,7 @@ class CProfileList {
   void Refresh();
   void TakeDocument(Json::Value doc);
   [[nodiscard]] int WriteList();
-  int AppendEntry(const std::string& name, const std::string& id);
+  [[nodiscard]] int AppendEntry(const std::string& name, const std::string& id);
   std::string EntryId(int index) const;
   std::string NewId() const;
   Json::Value ReadTemplate() const;
@@ -87,6 +91,7 @@ class CProfileList {
   bool HasName(const std::string& name) const;
 
   int kind_ = 0;
+  WallClock clock_ = RealWallClock;
   std::string folder_;
   std::string templatePath_;
   Json::Value doc_;

@@ -104,6 +104,11 @@ struct CorrectInfoEntry {
   friend bool operator==(const CorrectInfoEntry&, const CorrectInfoEntry&) = default;
 };
 
+// Two 16-bit settings packed into one 32-bit word, and the halves back.
+constexpr uint32_t Pack(uint16_t high, uint16_t low) { return (uint32_t{high} << 16) | low; }
+constexpr uint16_t HighHalf(uint32_t word) { return static_cast<uint16_t>(word >> 16); }
+constexpr uint16_t LowHalf(uint32_t word) { return static_cast<uint16_t>(word & 0xFFFF); }
+
 // Three packed 32-bit settings words (keyboard and mouse system settings).
 struct SystemWords {
   uint32_t w0 = 0;

@@ -21,8 +21,8 @@ std::string IdentifiedFilePath(const std::string& folder, std::string_view id,
 // identifiers made within one millisecond get a "_n" suffix instead of
 // sharing one file.
 template <typename Taken>
-std::string MakeUniqueTimestampId(Taken taken) {
-  const std::string base = MakeTimestampId();
+std::string MakeUniqueTimestampId(Taken taken, WallClock clock = RealWallClock) {
+  const std::string base = MakeTimestampId(clock);
   std::string id = base;
   for (int n = 1; taken(id); ++n) id = base + "_" + std::to_string(n);
   return id;

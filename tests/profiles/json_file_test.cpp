@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <regex>
 #include <string>
 
@@ -61,15 +62,25 @@ TEST(ReadJsonFile, AcceptsBackslashSeparators) {
   EXPECT_EQ(ReadJsonFile(dir.Root() + "\\sub\\x.json")["k"].asInt(), 7);
 }
 
-TEST(WriteJsonFile, WritesStyledTextWithThreeSpacesAndOneLineEnd) {
+TEST(WriteJsonFile, WritesTheStyledLayoutAndOneExtraLineEnd) {
   TempDataFolder dir;
   Json::Value v;
   v["b"]["c"] = 2;
+  v["b"]["d"][0] = 1;
+  v["b"]["d"][1] = 2;
   v["a"] = "x";
   std::string path = dir.Root() + "/out.json";
   ASSERT_EQ(WriteJsonFile(path, v), 1);
-  // The library's styled layout: a nested object opens on its own line.
-  EXPECT_EQ(ReadText(path), "{\n   \"a\" : \"x\",\n   \"b\" : \n   {\n      \"c\" : 2\n   }\n}\n");
+  // A nested object opens on its member's line; short plain arrays stay on one.
+  EXPECT_EQ(ReadText(path),
+            "{\n"
+            "   \"a\" : \"x\",\n"
+            "   \"b\" : {\n"
+            "      \"c\" : 2,\n"
+            "      \"d\" : [ 1, 2 ]\n"
+            "   }\n"
+            "}\n"
+            "\n");
   EXPECT_EQ(ReadJsonFile(path), v);
 }
 
@@ -99,6 +110,22 @@ TEST(WriteJsonFile, KeepsNonAsciiTextAsUtf8) {
   ASSERT_EQ(WriteJsonFile(path, v), 1);
   EXPECT_NE(ReadText(path).find(name), std::string::npos) << "stored unescaped";
   EXPECT_EQ(JsonString(ReadJsonFile(path), "profilename"), name);
+}
+
+timespec LocalMoment() {
+  std::tm local{};
+  local.tm_year = 2019 - 1900;
+  local.tm_mon = 2;
+  local.tm_mday = 7;
+  local.tm_hour = 14;
+  local.tm_min = 5;
+  local.tm_sec = 9;
+  local.tm_isdst = -1;
+  return timespec{std::mktime(&local), 42'999'999};
+}
+
+TEST(MakeTimestampId, FormatsTheClocksLocalTimeToTheMillisecond) {
+  EXPECT_EQ(MakeTimestampId(LocalMoment), "2019_03_07_14_05_09_042");
 }
 
 TEST(MakeTimestampId, HasTheSevenFieldShape) {

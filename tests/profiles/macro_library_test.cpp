@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "profile_test_support.h"
@@ -71,11 +71,22 @@ TEST_F(MacroLibraryTest, AddNamesTheFirstFreeNumberIgnoringCaseUpToFifty) {
   EXPECT_EQ(ReadText(folder_ + "macro.config"), before);
 }
 
+// A clock that stands still: every identifier is made in one millisecond.
+timespec StoppedClock() { return timespec{1557237802, 123'000'000}; }
+
 TEST_F(MacroLibraryTest, MacrosAddedInOneMillisecondGetDistinctFiles) {
-  AddMacros(5);
-  std::set<std::string> guids;
-  for (const MacroRow& r : lib_.Rows()) guids.insert(r.guid);
-  EXPECT_EQ(guids.size(), 5u);
+  lib_.SetIdClock(StoppedClock);
+  const std::string base = MakeTimestampId(StoppedClock);
+  AddMacros(2);
+  WriteText(dir_.Outside() + "in.mac", R"({"Events": []})");
+  ASSERT_EQ(lib_.ImportMacro(dir_.Outside() + "in.mac"), 1);
+  std::vector<std::string> guids;
+  for (const MacroRow& r : lib_.Rows()) guids.push_back(r.guid);
+  EXPECT_EQ(guids, (std::vector<std::string>{base, base + "_1", base + "_2"}));
+  ASSERT_EQ(lib_.SaveMacro(0, Json::Value(Json::arrayValue)), 1);
+  EXPECT_EQ(ReadJsonFile(folder_ + base + ".mac")["Guid"].asString(), base);
+  EXPECT_EQ(ReadText(folder_ + guids[2] + ".mac"), R"({"Events": []})")
+      << "saving the first macro leaves the imported one's file alone";
 }
 
 struct RenameCase {

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <regex>
-#include <set>
 #include <string>
 
 #include "profile_test_support.h"
@@ -144,11 +143,26 @@ TEST_F(ProfileListTest, FiftyProfilesStopAddButNotCopyOrImport) {
   WriteText(dir_.Outside() + "x.json", R"({"profilename": "x", "profileUUID": "y"})");
   EXPECT_EQ(list_.ImportProfile(dir_.Outside() + "x.json"), 1);
   EXPECT_EQ(list_.GetProfileCount(), 52);
-  // ids made within one millisecond still name distinct files
-  std::set<std::string> ids;
+}
+
+// A clock that stands still: every id is made in the same millisecond.
+timespec StoppedClock() { return timespec{1552000000, 42'000'000}; }
+
+TEST_F(ProfileListTest, IdsMadeInOneMillisecondNameDistinctFiles) {
+  list_.SetIdClock(StoppedClock);
+  const std::string base = MakeTimestampId(StoppedClock);
+  ASSERT_EQ(list_.InitProfiles(), 1);
+  ASSERT_EQ(list_.AddProfile(), 1);
+  ASSERT_EQ(list_.CopyProfile(), 1);
+  WriteText(dir_.Outside() + "x.json", R"({"profilename": "x", "profileUUID": "y"})");
+  ASSERT_EQ(list_.ImportProfile(dir_.Outside() + "x.json"), 1);
+  std::vector<std::string> ids;
   const Json::Value list = ListFile();
-  for (const Json::Value& e : list["profilelist"]) ids.insert(e["profileUUID"].asString());
-  EXPECT_EQ(ids.size(), 52u);
+  for (const Json::Value& e : list["profilelist"]) ids.push_back(e["profileUUID"].asString());
+  EXPECT_EQ(ids, (std::vector<std::string>{base, base + "_1", base + "_2", base + "_3"}));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(ProfileFile(i)["profileUUID"].asString(), ids[static_cast<size_t>(i)]) << i;
+  }
 }
 
 struct DeleteCase {

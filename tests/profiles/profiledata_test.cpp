@@ -276,7 +276,7 @@ TEST_F(HeadsetFixture, CustomTypeIsNeverWrittenAndMissingSlotsReadAsZero) {
   EXPECT_EQ(ReadText(path_), before);
 
   object_.SetEqValues(3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  object_.Save();
+  ASSERT_EQ(object_.Save(), 1);
   CHs6533Profiledata fresh;
   fresh.LoadDeviceEntry(path_);
   EXPECT_EQ(fresh.GetEqValues(3), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));

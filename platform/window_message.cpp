@@ -71,6 +71,11 @@ bool IsRegisteredMessageId(uint32_t id) {
   return id >= kFirstRegisteredMessage && id <= kLastRegisteredMessage;
 }
 
-int ChangeWindowMessageFilter(uint32_t /*message*/, uint32_t /*action*/) { return 1; }
+int ChangeWindowMessageFilter(uint32_t message, uint32_t action) {
+  if (action != MSGFLT_ADD && action != MSGFLT_REMOVE) return 0;
+  if (message == 0) return 0;
+  if (message >= kFirstRegisteredMessage && !IsRegisteredMessageId(message)) return 0;
+  return 1;
+}
 
 }  // namespace talmi

@@ -30,7 +30,9 @@ inline constexpr uint32_t MSGFLT_ADD = 1;
 inline constexpr uint32_t MSGFLT_REMOVE = 2;
 
 // Every peer of the bus is the same user, so there is no integrity level to
-// lift; the call is kept so that start-up reads as it always has. Returns 1.
+// lift; the call is kept so that start-up reads as it always has. Returns 1,
+// or 0 for message 0, an identifier of the registered range that no name
+// was registered for, or an action other than MSGFLT_ADD and MSGFLT_REMOVE.
 int ChangeWindowMessageFilter(uint32_t message, uint32_t action);
 
 }  // namespace talmi

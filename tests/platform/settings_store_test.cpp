@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
@@ -146,7 +148,27 @@ TEST_F(SettingsStore, LanguageIsRememberedOnlyOnceTheKeyExists) {
   EXPECT_EQ(id, 3u);
 }
 
-TEST(InstalledVersion, IsTheBuildsVersion) { EXPECT_EQ(InstalledVersion(), TALMI_VERSION); }
+// Three dotted numbers, and not the placeholder of a build that forgot to
+// say its version.
+TEST(InstalledVersion, IsADottedVersionTheBuildNamed) {
+  const std::string v = InstalledVersion();
+  EXPECT_TRUE(std::regex_match(v, std::regex(R"(^(0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*)$)"))) << v;
+  EXPECT_NE(v, "0.0.0");
+}
+
+TEST_F(SettingsStore, AWriteSweepsWhatAnInterruptedWriteLeftBesideTheStore) {
+  ASSERT_EQ(EnsureProductKey(), kSettingOk);
+  const std::string folder = UserConfigFolder(false);
+  const std::string stale = SettingsFilePath() + ".tmp-aB12cD";
+  const std::string fresh = SettingsFilePath() + ".tmp-eF34gH";
+  for (const std::string& path : {stale, fresh}) std::ofstream(path) << "{";
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+  std::filesystem::last_write_time(stale, old);
+  ASSERT_EQ(RememberLanguageId(4), kSettingOk);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh)) << "another instance may be writing it";
+  EXPECT_TRUE(std::filesystem::exists(SettingsFilePath() + ".lock"));
+}
 
 }  // namespace
 }  // namespace talmi

@@ -50,8 +50,25 @@ TEST(RegisterWindowMessage, InvalidNamesAndUnknownIdsGiveNothing) {
   EXPECT_EQ(RegisteredMessageName(0xFFFF), "");
 }
 
-TEST(ChangeWindowMessageFilter, Succeeds) {
-  EXPECT_EQ(ChangeWindowMessageFilter(RegisterWindowMessage("TALMI KT-380 Device"), MSGFLT_ADD), 1);
+TEST(ChangeWindowMessageFilter, RefusesWhatNoFilterCouldHold) {
+  const uint32_t registered = RegisterWindowMessage("TALMI KT-380 Device");
+  struct Case {
+    uint32_t message;
+    uint32_t action;
+    int result;
+  };
+  const Case cases[] = {
+      {registered, MSGFLT_ADD, 1},
+      {registered, MSGFLT_REMOVE, 1},
+      {0x004A, MSGFLT_ADD, 1},  // a system message
+      {registered, 0, 0},
+      {registered, 3, 0},
+      {0, MSGFLT_ADD, 0},
+      {LookupWindowMessage("never registered anywhere"), MSGFLT_ADD, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChangeWindowMessageFilter(c.message, c.action), c.result) << c.message << " " << c.action;
+  }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class BuilderTest : public ToolkitTest {
   CControlUI* Build(const char* skin, IDialogBuilderCallback* cb = nullptr) {
     CDialogBuilder builder;
     CControlUI* root = builder.Create(skin, "", cb, &pm);
-    if (root) pm.AttachDialog(root);
+    if (root) EXPECT_TRUE(pm.AttachDialog(root));
     return root;
   }
   CPaintManagerUI pm;
@@ -116,7 +116,7 @@ TEST_F(BuilderTest, NonAsciiNamesFoldCase) {
       "<Window><VerticalLayout name='r'><Label name='Ключ_Σ'/><Label name='Äpfel'/></VerticalLayout></Window>", "",
       nullptr, &pm);
   ASSERT_NE(root, nullptr);
-  pm.AttachDialog(root);
+  EXPECT_TRUE(pm.AttachDialog(root));
   EXPECT_NE(pm.FindControl("ключ_σ"), nullptr);
   EXPECT_NE(pm.FindControl("äPFEL"), nullptr);
 }
@@ -203,7 +203,7 @@ TEST_F(BuilderTest, ChildrenGoIntoAGivenParentAndIncludesNest) {
   CDialogBuilder outer;
   CControlUI* root = outer.Create("<VerticalLayout name='host'/>", "", nullptr, &pm);
   ASSERT_NE(root, nullptr);
-  pm.AttachDialog(root);
+  EXPECT_TRUE(pm.AttachDialog(root));
   CDialogBuilder inner;
   CControlUI* first = inner.Create("XML_MODAL", "", nullptr, &pm, root);
   ASSERT_NE(first, nullptr);
@@ -230,6 +230,85 @@ TEST_F(BuilderTest, AnIncludeOfItselfStops) {
   ASSERT_NE(tree, nullptr);
   EXPECT_TRUE(debug.Contains("nested too deep"));
   delete tree;
+}
+
+// Hostile skins: whatever they ask for, a build ends soon with a bounded
+// tree and says what it left out.
+int TreeDepth(CControlUI* c) {
+  int depth = 0;
+  while (c != nullptr) {
+    auto* box = static_cast<CContainerUI*>(c->GetInterface(DUI_CTR_CONTAINER));
+    c = (box != nullptr && box->GetCount() > 0) ? box->GetItemAt(0) : nullptr;
+    ++depth;
+  }
+  return depth;
+}
+
+int CountControls(CControlUI* c) {
+  int n = 1;
+  if (auto* box = static_cast<CContainerUI*>(c->GetInterface(DUI_CTR_CONTAINER))) {
+    for (int i = 0; i < box->GetCount(); ++i) n += CountControls(box->GetItemAt(i));
+  }
+  return n;
+}
+
+TEST_F(BuilderTest, DeeplyNestedLayoutsStopAtABoundedDepth) {
+  constexpr int kLevels = 100000;
+  std::string skin;
+  skin.reserve(kLevels * 40);
+  for (int i = 0; i < kLevels; ++i) skin += "<VerticalLayout>";
+  for (int i = 0; i < kLevels; ++i) skin += "</VerticalLayout>";
+  DebugCapture debug;
+  CDialogBuilder builder;
+  std::unique_ptr<CControlUI> tree(builder.Create(skin.c_str(), "", nullptr, &pm));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_LE(TreeDepth(tree.get()), 101);
+  EXPECT_GE(TreeDepth(tree.get()), 50);  // a sane depth still builds
+  EXPECT_TRUE(debug.Contains("nested too deep"));
+  EXPECT_NE(builder.GetLastError().Find("nested too deep"), -1);
+}
+
+TEST_F(BuilderTest, IncludesThatMultiplyStopAtABoundedCount) {
+  const std::string bomb = std::string(TALMI_BINARY_DIR) + "/include_bomb.xml";
+  FILE* f = std::fopen(bomb.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fprintf(f, "<HorizontalLayout><Include source='%s' count='1000'/><Button/></HorizontalLayout>",
+               bomb.c_str());
+  std::fclose(f);
+  DebugCapture debug;
+  CDialogBuilder builder;
+  std::unique_ptr<CControlUI> tree(builder.Create(bomb.c_str(), "", nullptr, &pm));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_LE(CountControls(tree.get()), 20000);
+  EXPECT_FALSE(builder.GetLastError().IsEmpty());
+  EXPECT_TRUE(debug.Contains("too many"));
+  // The bound is per build: the next one starts afresh.
+  CDialogBuilder next;
+  std::unique_ptr<CControlUI> ok(next.Create("<HorizontalLayout><Button/></HorizontalLayout>", "", nullptr, &pm));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(CountControls(ok.get()), 2);
+  EXPECT_TRUE(next.GetLastError().IsEmpty());
+}
+
+TEST_F(BuilderTest, ManyControlsStopAtTheBuildsBound) {
+  std::string skin = "<VerticalLayout>";
+  for (int i = 0; i < 30000; ++i) skin += "<Label/>";
+  skin += "</VerticalLayout>";
+  CDialogBuilder builder;
+  std::unique_ptr<CControlUI> tree(builder.Create(skin.c_str(), "", nullptr, &pm));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(CountControls(tree.get()), 20000);
+  EXPECT_NE(builder.GetLastError().Find("too many controls"), -1);
+}
+
+TEST_F(BuilderTest, ASkinNameThatIsEmptyOrAFolderIsRefused) {
+  for (const char* skin : {"", "XML", "XML/", "images"}) {
+    SCOPED_TRACE(skin);
+    DebugCapture debug;
+    CDialogBuilder builder;
+    EXPECT_EQ(builder.Create(skin, "", nullptr, &pm), nullptr);
+    EXPECT_NE(builder.GetLastError().Find("not a regular file"), -1) << builder.GetLastError().GetData();
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class ControlsTest : public ToolkitTest {
     CDialogBuilder b;
     CControlUI* root = b.Create("XML_ALL", "", nullptr, &pm);
     ASSERT_NE(root, nullptr);
-    pm.AttachDialog(root);
+    EXPECT_TRUE(pm.AttachDialog(root));
     pm.AddNotifier(&rec);
   }
   template <typename T>

@@ -15,7 +15,7 @@ class LayoutTest : public ToolkitTest {
     CControlUI* root = b.Create(xml, "", nullptr, &pm);
     EXPECT_NE(root, nullptr);
     if (!root) return nullptr;
-    pm.AttachDialog(root);
+    EXPECT_TRUE(pm.AttachDialog(root));
     pm.SetDPI(dpi);
     pm.DoLayout(true);
     return root;

@@ -25,7 +25,7 @@ class RenderTest : public ToolkitTest {
     CControlUI* root = b.Create(xml, "", nullptr, &pm);
     EXPECT_NE(root, nullptr);
     if (!root) return {};
-    pm.AttachDialog(root);
+    EXPECT_TRUE(pm.AttachDialog(root));
     const std::string path = OutPath(file);
     EXPECT_TRUE(pm.SaveToPng(path.c_str()));
     return QImage(QString::fromStdString(path));
@@ -102,7 +102,7 @@ TEST_F(RenderTest, SavingNeedsATreeAndAWritablePath) {
   EXPECT_FALSE(empty.SaveToPng(OutPath("never.png").c_str()));
   CPaintManagerUI pm;
   CDialogBuilder b;
-  pm.AttachDialog(b.Create("<Window size='10,10'><Control/></Window>", "", nullptr, &pm));
+  EXPECT_TRUE(pm.AttachDialog(b.Create("<Window size='10,10'><Control/></Window>", "", nullptr, &pm)));
   EXPECT_FALSE(pm.SaveToPng("/no/such/folder/x.png"));
   EXPECT_TRUE(debug.Contains("/no/such/folder/x.png"));
 }

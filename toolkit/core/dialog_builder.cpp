@@ -1,6 +1,7 @@
 #include "toolkit/core/dialog_builder.h"
 
 #include <pugixml.hpp>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -24,7 +25,31 @@ namespace {
 
 // Includes nest; a skin that includes itself stops here.
 constexpr int kMaxIncludeDepth = 8;
-thread_local int t_includeDepth = 0;
+// Bounds of one build, includes and all: elements nest this deep at most
+// (each level costs stack), includes multiply (a few bytes of skin could ask
+// for 1000^8 controls), and a skin file is read only when it is a regular
+// file of sane size (a folder "reads" as an endless file).
+constexpr int kMaxElementDepth = 100;
+constexpr int kMaxControlsPerBuild = 20000;
+constexpr int kMaxIncludesPerBuild = 1000;
+constexpr long long kMaxSkinFileBytes = 8ll << 20;
+
+// Shared by the builders of one outermost Create (includes run builders of
+// their own on the same thread).
+struct BuildBudget {
+  int activeBuilds = 0;
+  int includeDepth = 0;
+  int elementDepth = 0;
+  int controls = 0;
+  int includes = 0;
+  CDuiString exceeded;  // the first bound hit, for GetLastError
+};
+thread_local BuildBudget t_budget;
+
+void NoteExceeded(const char* what) {
+  if (t_budget.exceeded.IsEmpty()) t_budget.exceeded = what;
+  DebugOutputF("CDialogBuilder: %s", what);
+}
 
 bool IEq(const char* a, const char* b) { return EqualsNoCase(a, b); }
 
@@ -102,18 +127,22 @@ class Parser {
     const char* source = node.attribute("source").as_string("");
     int count = node.attribute("count").as_int(1);
     if (count < 1 || count > 1000) count = 1;
-    if (t_includeDepth >= kMaxIncludeDepth) {
+    if (t_budget.includeDepth >= kMaxIncludeDepth) {
       DebugOutputF("CDialogBuilder: include of \"%s\" nested too deep", source);
       return nullptr;
     }
     CControlUI* first = nullptr;
-    ++t_includeDepth;
+    ++t_budget.includeDepth;
     for (int i = 0; i < count; ++i) {
+      if (++t_budget.includes > kMaxIncludesPerBuild) {
+        NoteExceeded("too many includes; the rest of the skin is skipped");
+        break;
+      }
       CDialogBuilder builder;
       CControlUI* c = builder.Create(source, m_type, m_cb, m_pm, parent);
       if (!first) first = c;
     }
-    --t_includeDepth;
+    --t_budget.includeDepth;
     return first;
   }
 
@@ -130,14 +159,27 @@ class Parser {
       DebugOutputF("CDialogBuilder: <%s> inside a control that holds no children, skipped", cls);
       return nullptr;
     }
+    if (t_budget.elementDepth >= kMaxElementDepth) {
+      NoteExceeded("controls nested too deep; the deeper ones are skipped");
+      return nullptr;
+    }
+    if (t_budget.controls >= kMaxControlsPerBuild) {
+      NoteExceeded("too many controls; the rest of the skin is skipped");
+      return nullptr;
+    }
     CControlUI* control = Instantiate(cls);
     if (!control) {
       DebugOutputF("CDialogBuilder: unknown control class \"%s\", skipped", cls);
       return nullptr;
     }
+    ++t_budget.controls;
     if (m_pm) control->SetManager(m_pm, nullptr, false);
     if (node.first_child()) {
-      if (control->GetInterface(DUI_CTR_ICONTAINER)) ParseChildren(node, control);
+      if (control->GetInterface(DUI_CTR_ICONTAINER)) {
+        ++t_budget.elementDepth;
+        ParseChildren(node, control);
+        --t_budget.elementDepth;
+      }
       else if (node.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
         DebugOutputF("CDialogBuilder: children of <%s> ignored (not a container)", cls);
     }
@@ -183,6 +225,14 @@ bool CDialogBuilder::Load(const CDuiString& xml) {
     CDuiString file = CResourceManager::GetInstance()->GetXmlPath(xml);
     if (file.IsEmpty()) file = xml;
     what = JoinPath(CPaintManagerUI::GetResourcePath().view(), file.view());
+    struct stat st {};
+    if (::stat(what.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > kMaxSkinFileBytes)) {
+      m_sError.Format("skin \"%s\" is not a regular file of at most %lld bytes", what.c_str(),
+                      kMaxSkinFileBytes);
+      DebugOutputF("CDialogBuilder: %s", m_sError.GetData());
+      m_doc.reset();
+      return false;
+    }
     r = m_doc->xml.load_file(what.c_str());
     if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error) {
       m_sError.Format("cannot read skin file \"%s\"", what.c_str());
@@ -217,6 +267,16 @@ CControlUI* CDialogBuilder::Create(const CDuiString& xml, const CDuiString& type
 }
 
 CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* callback, CPaintManagerUI* pManager, CControlUI* parent) {
+  // The outermost build starts a fresh budget; includes share it.
+  if (t_budget.activeBuilds == 0) t_budget = BuildBudget{};
+  ++t_budget.activeBuilds;
+  CControlUI* result = Build(callback, pManager, parent);
+  --t_budget.activeBuilds;
+  if (!t_budget.exceeded.IsEmpty() && m_sError.IsEmpty()) m_sError = t_budget.exceeded;
+  return result;
+}
+
+CControlUI* CDialogBuilder::Build(IDialogBuilderCallback* callback, CPaintManagerUI* pManager, CControlUI* parent) {
   if (!m_doc) {
     if (m_sError.IsEmpty()) m_sError = "no skin loaded";
     return nullptr;

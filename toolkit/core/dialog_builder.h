@@ -30,18 +30,21 @@ class CDialogBuilder {
   // With a parent container the built controls are added to it. Returns
   // the first built control, or null (with a debug line) when the skin is
   // missing or malformed.
-  CControlUI* Create(const CDuiString& xml, const CDuiString& type = "",
+  [[nodiscard]] CControlUI* Create(const CDuiString& xml, const CDuiString& type = "",
                      IDialogBuilderCallback* callback = nullptr, CPaintManagerUI* pManager = nullptr,
                      CControlUI* parent = nullptr);
   // Builds again from the skin loaded last.
-  CControlUI* Create(IDialogBuilderCallback* callback = nullptr, CPaintManagerUI* pManager = nullptr,
+  [[nodiscard]] CControlUI* Create(IDialogBuilderCallback* callback = nullptr, CPaintManagerUI* pManager = nullptr,
                      CControlUI* parent = nullptr);
-  // Why the last Create returned null.
+  // Why the last Create returned null, or what it left out: a build stops
+  // at 100 nested levels, 20,000 controls and 1,000 include loads, and
+  // reads only regular skin files up to 8 MiB.
   CDuiString GetLastError() const { return m_sError; }
 
  private:
   struct Doc;
   bool Load(const CDuiString& xml);
+  CControlUI* Build(IDialogBuilderCallback* callback, CPaintManagerUI* pManager, CControlUI* parent);
   std::unique_ptr<Doc> m_doc;
   CDuiString m_sError;
   CDuiString m_sType;

@@ -83,7 +83,7 @@ class CPaintManagerUI {
   void SetCaption(const CDuiString& c) { m_sCaption = c; }
 
   // Tree.
-  bool AttachDialog(CControlUI* root);
+  [[nodiscard]] bool AttachDialog(CControlUI* root);
   CControlUI* GetRoot() const { return m_pRoot; }
   // Deletes the tree (timers and focus go with it).
   void DetachDialog();
@@ -176,7 +176,7 @@ class CPaintManagerUI {
   void SendWindowInit();
   void Render(HDC hDC, const RECT& rcPaint);
   // The window's content as a PNG file at the current size; false on error.
-  bool SaveToPng(const CDuiString& path);
+  [[nodiscard]] bool SaveToPng(const CDuiString& path);
   bool IsInitialised() const { return m_bInitSent; }
 
  private:

@@ -25,7 +25,7 @@ class CResourceManager {
   // res.xml: a file name relative to the resource path, or XML text. Entries
   // are added to (and replace) the ones already known. False when the file
   // is missing or malformed (nothing changes).
-  bool LoadResource(const CDuiString& xml, const CDuiString& type = "");
+  [[nodiscard]] bool LoadResource(const CDuiString& xml, const CDuiString& type = "");
   // The file of a skin entry ("XML_MAIN"), empty when unknown.
   CDuiString GetXmlPath(const CDuiString& name) const;
   CDuiString GetImagePath(const CDuiString& name) const;
@@ -36,7 +36,7 @@ class CResourceManager {
   // Loads a language file (relative to the resource path, or absolute) and
   // makes its texts current. A missing or malformed file leaves the current
   // texts in place and returns false.
-  bool LoadLanguage(const CDuiString& file);
+  [[nodiscard]] bool LoadLanguage(const CDuiString& file);
   // Shows the current translations in every window at once.
   void ReloadText();
   void SetTextQueryInterface(IQueryControlText* query);

@@ -277,8 +277,7 @@ LRESULT CMenuWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       m_pm.Init(m_hWnd, GetWindowClassName());
       if (std::shared_ptr<WindowCore> owner = FindCore(m_owner))
         if (owner->pm && owner->pm->GetDPI() != m_pm.GetDPI()) m_pm.SetDPI(owner->pm->GetDPI());
-      m_pm.AttachDialog(new CMenuBodyUI(this));
-      return 0;
+      return m_pm.AttachDialog(new CMenuBodyUI(this)) ? 0 : -1;
     case WM_MOUSEMOVE: {
       const int index = ItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       if (index < 0) return 0;

@@ -55,7 +55,10 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool& bHandled) {
                  GetWindowClassName().GetData(), builder.GetLastError().GetData());
     return -1;
   }
-  m_pm.AttachDialog(root);
+  if (!m_pm.AttachDialog(root)) {
+    delete root;
+    return -1;
+  }
   m_pm.AddNotifier(this);
   SIZE init = m_pm.GetInitSize();
   if (init.cx > 0 && init.cy > 0) ResizeClient(m_pm.ScaleValue(init.cx), m_pm.ScaleValue(init.cy));

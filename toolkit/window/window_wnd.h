@@ -37,7 +37,7 @@ class CWindowWnd {
   LRESULT SendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
   bool PostMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
   // The window's content as a PNG file.
-  bool SaveAsPng(const CDuiString& path);
+  [[nodiscard]] bool SaveAsPng(const CDuiString& path);
 
   virtual CDuiString GetWindowClassName() const = 0;
   virtual UINT GetClassStyle() const { return 0; }

@@ -82,8 +82,8 @@ bool Attach(CDeviceChannel& channel, const DeviceIdentity& slot) {
   const bool receiver = kind != nullptr && kind->receiver;
   std::lock_guard<std::mutex> io(channel.IoLock());
   CHidDevice& hid = receiver ? channel.Receiver() : channel.Cable();
-  if (!hid.Open(slot.path, true, true, true, false)) return false;
-  channel.SetLinkMode(receiver ? kLinkModeReceiver : 1);
+  if (!hid.Open(slot.path, kHidOpenReadWrite)) return false;
+  channel.SetLinkMode(receiver ? LinkMode::Receiver : LinkMode::Cable);
   channel.SetOpen(true);
   return true;
 }
@@ -95,9 +95,9 @@ void Detach(CDeviceChannel& channel) {
   channel.Receiver().Close();
 }
 
-bool Report(const char* what, int result) {
+bool Report(const char* what, ChannelResult result) {
   if (result == kResultOk) return true;
-  std::printf("  %s failed: result %d\n", what, result);
+  std::printf("  %s failed: %s\n", what, ResultName(result).c_str());
   return false;
 }
 
@@ -117,7 +117,7 @@ bool ReadKeyboard(const DeviceIdentity& slot) {
   DeviceInfoRecord infoRecord;
   bool ok = Report("begin session", channel.BeginSession()) &&
             Report("device info", channel.ReadDeviceInfo(info)) &&
-            Report("device info", DeviceInfoRecord::Decode(info, infoRecord));
+            DeviceInfoRecord::Decode(info, infoRecord) == 1;
   if (ok) {
     std::printf("  key slots        %u\n", unsigned(infoRecord.keySlots));
     std::printf("  macro memory     %zu bytes\n", infoRecord.MacroMemoryBytes());
@@ -129,10 +129,10 @@ bool ReadKeyboard(const DeviceIdentity& slot) {
               channel.ReadSettings(block, KeyboardSettingsBlock::ProfileOffset(active))) &&
        Report("status record", channel.ReadStatusBlock(status, 0));
   // The session is closed even after a failed read.
-  const int end = channel.EndSession();
+  const ChannelResult end = channel.EndSession();
   ok = ok && Report("end session", end);
   KeyboardSettingsBlock settings;
-  ok = ok && Report("settings block", KeyboardSettingsBlock::Decode(block, settings));
+  ok = ok && KeyboardSettingsBlock::Decode(block, settings) == 1;
   if (ok) {
     const LightingHead& light = settings.head;
     std::printf("  active profile   %u\n", active);
@@ -153,7 +153,7 @@ bool ReadHeadset(const DeviceIdentity& slot) {
   // The headset page never sets a link mode: cable object, 24-byte chunks.
   {
     std::lock_guard<std::mutex> io(channel.IoLock());
-    if (!channel.Cable().Open(slot.path, true, true, true, false)) {
+    if (!channel.Cable().Open(slot.path, kHidOpenReadWrite)) {
       std::printf("  cannot open %s\n", slot.path.c_str());
       return false;
     }
@@ -163,9 +163,10 @@ bool ReadHeadset(const DeviceIdentity& slot) {
   std::array<uint8_t, HeadsetSettingsBlock::kWireSize> block{};
   std::array<uint8_t, StatusRecord::kWireSize> status{};
   bool ok = Report("begin session", channel.BeginSession()) &&
-            Report("settings block", channel.ReadSettings(block, HeadsetSettingsBlock::ReadOffset(0))) &&
+            Report("settings block",
+                   channel.ReadSettings(block, HeadsetSettingsBlock::ReadOffset(0))) &&
             Report("status record", channel.ReadStatusBlock(status, 0));
-  const int end = channel.EndSession();
+  const ChannelResult end = channel.EndSession();
   ok = ok && Report("end session", end);
   if (ok) {
     PrintHex("settings", block.data(), block.size());

@@ -32,8 +32,8 @@ class Rig {
     bus_.SetPacing(pacing);
     RegisterSimBus(bus_);
     std::lock_guard<std::mutex> io(channel_.IoLock());
-    ok_ = channel_.Cable().Open(CablePath(), true, true, true, false) != 0;
-    channel_.SetLinkMode(1);
+    ok_ = channel_.Cable().Open(CablePath(), kHidOpenReadWrite) != 0;
+    channel_.SetLinkMode(LinkMode::Cable);
     channel_.SetOpen(ok_);
   }
   ~Rig() {
@@ -85,7 +85,7 @@ void BM_Transaction(benchmark::State& state) {
   int failures = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    const int r = rig.channel().ReadStatusBlock(status, 0);
+    const ChannelResult r = rig.channel().ReadStatusBlock(status, 0);
     const auto t1 = std::chrono::steady_clock::now();
     failures += (r != kResultOk);
     micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());

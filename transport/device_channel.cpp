@@ -50,7 +50,7 @@ void DumpFrame(const char* title, const uint8_t* frameBytes) {
   DebugOutput(HexLine(frameBytes + kDumpBytesPerLine));
 }
 
-int StatusResult(uint8_t status) {
+ChannelResult StatusResult(uint8_t status) {
   if (status == kStatusError) return kResultStatusError;
   if (status == kStatusRejected) return kResultStatusRejected;
   return kResultOk;
@@ -103,13 +103,13 @@ CDeviceChannel::~CDeviceChannel() {
   receiver_.Close();
 }
 
-void CDeviceChannel::SetLinkMode(int mode) {
-  const bool receiver = mode == kLinkModeReceiver;
+void CDeviceChannel::SetLinkMode(LinkMode mode) {
+  const bool receiver = mode == LinkMode::Receiver;
   receiverMode_.store(receiver, std::memory_order_relaxed);
   chunkSize_.store(receiver ? kReceiverChunk : kCableChunk, std::memory_order_relaxed);
 }
 
-int CDeviceChannel::SetTableLength(unsigned n) {
+ChannelResult CDeviceChannel::SetTableLength(unsigned n) {
   if (n > kMaxTableLength) return kResultNothing;
   tableLength_.store(static_cast<uint16_t>(n), std::memory_order_relaxed);
   return kResultOk;
@@ -123,8 +123,8 @@ CDeviceChannel::Link CDeviceChannel::CurrentLink() {
 }
 
 // Up to two reads until the echo; in receiver mode 0xAA ends it at once.
-int CDeviceChannel::ReadReply(const Link& link, uint8_t requestCommand, uint8_t* reply) {
-  int result = kResultNothing;
+ChannelResult CDeviceChannel::ReadReply(const Link& link, uint8_t requestCommand, uint8_t* reply) {
+  ChannelResult result = kResultNothing;
   for (int attempt = 0; attempt < kMaxReplyReads; ++attempt) {
     std::memset(reply, 0, frame::kSize);
     uint32_t got = 0;
@@ -139,9 +139,9 @@ int CDeviceChannel::ReadReply(const Link& link, uint8_t requestCommand, uint8_t*
   return result;
 }
 
-int CDeviceChannel::TransactUnlocked(const uint8_t* request, uint8_t* reply) {
+ChannelResult CDeviceChannel::TransactUnlocked(const uint8_t* request, uint8_t* reply) {
   busy_.store(1, std::memory_order_relaxed);
-  int result = kResultNothing;
+  ChannelResult result = kResultNothing;
   if (open_.load(std::memory_order_acquire)) {
     if (DebugOutputEnabled()) DumpFrame(kDebugRequest, request);
     {
@@ -163,13 +163,13 @@ int CDeviceChannel::TransactUnlocked(const uint8_t* request, uint8_t* reply) {
   return result;
 }
 
-int CDeviceChannel::Transact(std::span<const uint8_t> request, std::span<uint8_t> reply) {
+ChannelResult CDeviceChannel::Transact(std::span<const uint8_t> request, std::span<uint8_t> reply) {
   Frame req{};
   Frame rep{};
   if (!request.empty()) {
     std::memcpy(req.data(), request.data(), std::min(request.size(), frame::kSize));
   }
-  int result;
+  ChannelResult result;
   {
     std::lock_guard<std::mutex> tx(transactionLock_);
     result = TransactUnlocked(req.data(), rep.data());
@@ -179,11 +179,11 @@ int CDeviceChannel::Transact(std::span<const uint8_t> request, std::span<uint8_t
 }
 
 // One frame of one operation; reply (64 bytes) gets the answer.
-int CDeviceChannel::Exchange(Command command, uint16_t offset, std::span<const uint8_t> data,
+ChannelResult CDeviceChannel::Exchange(Command command, uint16_t offset, std::span<const uint8_t> data,
                              uint8_t* reply) {
   Frame req;
   BuildFrame(req.data(), command, offset, data);
-  int result;
+  ChannelResult result;
   {
     std::lock_guard<std::mutex> tx(transactionLock_);
     result = TransactUnlocked(req.data(), reply);
@@ -192,7 +192,7 @@ int CDeviceChannel::Exchange(Command command, uint16_t offset, std::span<const u
   return StatusResult(reply[frame::kOffStatus]);
 }
 
-int CDeviceChannel::ReadChunked(Command command, std::span<uint8_t> dest, uint32_t offset,
+ChannelResult CDeviceChannel::ReadChunked(Command command, std::span<uint8_t> dest, uint32_t offset,
                                 size_t chunk) {
   if (!IsOpen() || dest.empty() || !FitsOffsets(offset, dest.size())) return kResultNothing;
   Frame reply;
@@ -203,7 +203,7 @@ int CDeviceChannel::ReadChunked(Command command, std::span<uint8_t> dest, uint32
     Frame req;
     BuildReadFrame(req.data(), command, static_cast<uint16_t>(offset + done),
                    static_cast<uint8_t>(n));
-    int result;
+    ChannelResult result;
     {
       std::lock_guard<std::mutex> tx(transactionLock_);
       result = TransactUnlocked(req.data(), reply.data());
@@ -217,13 +217,13 @@ int CDeviceChannel::ReadChunked(Command command, std::span<uint8_t> dest, uint32
   return kResultOk;
 }
 
-int CDeviceChannel::WriteChunked(Command command, std::span<const uint8_t> source,
+ChannelResult CDeviceChannel::WriteChunked(Command command, std::span<const uint8_t> source,
                                  uint32_t offset, size_t chunk) {
   if (!IsOpen() || source.empty() || !FitsOffsets(offset, source.size())) return kResultNothing;
   Frame reply;
   for (size_t done = 0; done < source.size();) {
     const size_t n = std::min(chunk, source.size() - done);
-    const int result = Exchange(command, static_cast<uint16_t>(offset + done),
+    const ChannelResult result = Exchange(command, static_cast<uint16_t>(offset + done),
                                 source.subspan(done, n), reply.data());
     if (result != kResultOk) return result;
     done += n;
@@ -231,37 +231,37 @@ int CDeviceChannel::WriteChunked(Command command, std::span<const uint8_t> sourc
   return kResultOk;
 }
 
-int CDeviceChannel::BeginSession() {
+ChannelResult CDeviceChannel::BeginSession() {
   Frame reply;
   return Exchange(Command::BeginSession, 0, {}, reply.data());
 }
 
-int CDeviceChannel::EndSession() {
+ChannelResult CDeviceChannel::EndSession() {
   std::this_thread::sleep_for(std::chrono::milliseconds(kEndSessionDelayMs));
   Frame reply;
   return Exchange(Command::EndSession, 0, {}, reply.data());
 }
 
-int CDeviceChannel::ReadDeviceInfo(std::span<uint8_t> dest) {
+ChannelResult CDeviceChannel::ReadDeviceInfo(std::span<uint8_t> dest) {
   if (dest.size() < kDeviceInfoLength) return kResultNothing;
   return ReadChunked(Command::ReadDeviceInfo, dest.first(kDeviceInfoLength), 0, ChunkSize());
 }
 
-int CDeviceChannel::ReadSettings(std::span<uint8_t> dest, uint16_t offset) {
+ChannelResult CDeviceChannel::ReadSettings(std::span<uint8_t> dest, uint16_t offset) {
   return ReadChunked(Command::ReadSettings, dest, offset, ChunkSize());
 }
 
-int CDeviceChannel::WriteSettings(std::span<const uint8_t> source, uint16_t offset) {
+ChannelResult CDeviceChannel::WriteSettings(std::span<const uint8_t> source, uint16_t offset) {
   return WriteChunked(Command::WriteSettings, source, offset, ChunkSize());
 }
 
-int CDeviceChannel::ReadKeyTable(std::span<uint8_t> dest) {
+ChannelResult CDeviceChannel::ReadKeyTable(std::span<uint8_t> dest) {
   const uint16_t length = TableLength();
   if (dest.size() < length) return kResultNothing;
   return ReadChunked(Command::ReadKeyTable, dest.first(length), 0, ChunkSize());
 }
 
-int CDeviceChannel::WriteKeyTable(std::span<const uint8_t> source, int bank) {
+ChannelResult CDeviceChannel::WriteKeyTable(std::span<const uint8_t> source, int bank) {
   // Only bank 0 exists; the offset's high byte would carry bank * 512.
   if (bank != 0) return kResultBadBank;
   const uint16_t length = TableLength();
@@ -269,20 +269,20 @@ int CDeviceChannel::WriteKeyTable(std::span<const uint8_t> source, int bank) {
   return WriteChunked(Command::WriteKeyTable, source.first(length), 0, ChunkSize());
 }
 
-int CDeviceChannel::WriteKeyBitmap(std::span<const uint8_t> source, unsigned index,
+ChannelResult CDeviceChannel::WriteKeyBitmap(std::span<const uint8_t> source, unsigned index,
                                    uint8_t* status) {
   constexpr unsigned kBytesPerIndex = 3;
   if (status != nullptr) *status = 0;
   if (!IsOpen() || source.size() > frame::kMaxData) return kResultNothing;
   if (index > (frame::kOffsetLimit - 1) / kBytesPerIndex) return kResultNothing;
   Frame reply{};
-  const int result = Exchange(Command::WriteKeyBitmap,
+  const ChannelResult result = Exchange(Command::WriteKeyBitmap,
                               static_cast<uint16_t>(index * kBytesPerIndex), source, reply.data());
   if (status != nullptr) *status = reply[frame::kOffStatus];
   return result;
 }
 
-int CDeviceChannel::StreamChunk(uint16_t offset, std::span<const uint8_t> data) {
+ChannelResult CDeviceChannel::StreamChunk(uint16_t offset, std::span<const uint8_t> data) {
   if (busy_.load(std::memory_order_relaxed) != 0) {
     DebugOutput(kDebugLightDropped);
     return kResultOk;
@@ -304,38 +304,38 @@ int CDeviceChannel::StreamChunk(uint16_t offset, std::span<const uint8_t> data) 
   return StatusResult(reply[frame::kOffStatus]);
 }
 
-int CDeviceChannel::StreamLightFrame(std::span<const uint8_t> source) {
+ChannelResult CDeviceChannel::StreamLightFrame(std::span<const uint8_t> source) {
   if (!IsOpen() || source.empty() || !FitsOffsets(0, source.size())) return kResultNothing;
   const size_t chunk = ChunkSize();
   for (size_t done = 0; done < source.size();) {
     const size_t n = std::min(chunk, source.size() - done);
-    const int result = StreamChunk(static_cast<uint16_t>(done), source.subspan(done, n));
+    const ChannelResult result = StreamChunk(static_cast<uint16_t>(done), source.subspan(done, n));
     if (result != kResultOk) return result;
     done += n;
   }
   return kResultOk;
 }
 
-int CDeviceChannel::WriteMacroData(std::span<const uint8_t> source) {
+ChannelResult CDeviceChannel::WriteMacroData(std::span<const uint8_t> source) {
   return WriteChunked(Command::WriteMacroData, source, 0, ChunkSize());
 }
 
-int CDeviceChannel::WriteShootData(std::span<const uint8_t> source) {
+ChannelResult CDeviceChannel::WriteShootData(std::span<const uint8_t> source) {
   return WriteChunked(Command::WriteShootData, source, 0, kShootChunk);
 }
 
-int CDeviceChannel::ReadStatusBlock(std::span<uint8_t> dest, uint16_t offset) {
+ChannelResult CDeviceChannel::ReadStatusBlock(std::span<uint8_t> dest, uint16_t offset) {
   if (dest.size() > frame::kMaxData) return kResultNothing;
   return ReadChunked(Command::ReadStatusBlock, dest, offset, frame::kMaxData);
 }
 
-int CDeviceChannel::ReadKeyAttributes(std::span<uint8_t> dest) {
+ChannelResult CDeviceChannel::ReadKeyAttributes(std::span<uint8_t> dest) {
   const size_t length = TableLength() / 3u;
   if (dest.size() < length) return kResultNothing;
   return ReadChunked(Command::ReadKeyAttributes, dest.first(length), 0, ChunkSize());
 }
 
-int CDeviceChannel::HostLightingOn() {
+ChannelResult CDeviceChannel::HostLightingOn() {
   Frame reply;
   return Exchange(Command::HostLightingOn, 0, {}, reply.data());
 }
@@ -343,7 +343,7 @@ int CDeviceChannel::HostLightingOn() {
 int CDeviceChannel::QueryReceiverLink() {
   if (!ReceiverMode()) return 1;
   Frame reply{};
-  const int result = Exchange(Command::QueryReceiverLink, 0, {}, reply.data());
+  const ChannelResult result = Exchange(Command::QueryReceiverLink, 0, {}, reply.data());
   return (result == kResultOk && reply[frame::kOffData] == kReceiverLinkUp) ? 1 : 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CDeviceChannel: the 64-byte command frame protocol to one device, over its
 // cable interface or its 2.4 GHz receiver interface. Every operation returns
-// one of the result codes of transport/protocol.h.
+// a ChannelResult (transport/protocol.h).
 //
 // Locks: each request/reply pair runs under the transaction lock (the stream
 // path uses the stream lock instead), then takes the I/O lock around the
@@ -26,11 +26,11 @@ class CDeviceChannel {
   CDeviceChannel(const CDeviceChannel&) = delete;
   CDeviceChannel& operator=(const CDeviceChannel&) = delete;
 
-  // Link control. Mode kLinkModeReceiver selects the receiver object with
-  // 24-byte chunks; every other mode the cable with 56-byte chunks.
-  void SetLinkMode(int mode);
-  // 1 when n <= 512 and taken, else 0 and the length stays.
-  [[nodiscard]] int SetTableLength(unsigned n);
+  // Link control. The receiver link uses the receiver object with 24-byte
+  // chunks, the cable its own object with 56-byte chunks.
+  void SetLinkMode(LinkMode mode);
+  // Ok when n <= 512 and taken, else Nothing and the length stays.
+  [[nodiscard]] ChannelResult SetTableLength(unsigned n);
   uint16_t TableLength() const { return tableLength_.load(std::memory_order_relaxed); }
   uint8_t ChunkSize() const { return chunkSize_.load(std::memory_order_relaxed); }
   bool ReceiverMode() const { return receiverMode_.load(std::memory_order_relaxed); }
@@ -50,29 +50,31 @@ class CDeviceChannel {
 
   // One request/reply pair under the transaction lock. The request is padded
   // with zeros or cut to 64 bytes; up to 64 reply bytes are copied out.
-  [[nodiscard]] int Transact(std::span<const uint8_t> request, std::span<uint8_t> reply);
+  [[nodiscard]] ChannelResult Transact(std::span<const uint8_t> request,
+                                       std::span<uint8_t> reply);
 
   // Operations, one per command. Destinations and sources are bounded by
   // their spans: a transfer that would not fit does nothing and returns 0.
-  [[nodiscard]] int BeginSession();
-  [[nodiscard]] int EndSession();
-  [[nodiscard]] int ReadDeviceInfo(std::span<uint8_t> dest);  // kDeviceInfoLength bytes
-  [[nodiscard]] int ReadSettings(std::span<uint8_t> dest, uint16_t offset);
-  [[nodiscard]] int WriteSettings(std::span<const uint8_t> source, uint16_t offset);
-  [[nodiscard]] int ReadKeyTable(std::span<uint8_t> dest);  // TableLength() bytes
-  [[nodiscard]] int WriteKeyTable(std::span<const uint8_t> source, int bank);
+  [[nodiscard]] ChannelResult BeginSession();
+  [[nodiscard]] ChannelResult EndSession();
+  [[nodiscard]] ChannelResult ReadDeviceInfo(std::span<uint8_t> dest);  // 34 bytes
+  [[nodiscard]] ChannelResult ReadSettings(std::span<uint8_t> dest, uint16_t offset);
+  [[nodiscard]] ChannelResult WriteSettings(std::span<const uint8_t> source, uint16_t offset);
+  [[nodiscard]] ChannelResult ReadKeyTable(std::span<uint8_t> dest);  // TableLength() bytes
+  [[nodiscard]] ChannelResult WriteKeyTable(std::span<const uint8_t> source, int bank);
   // One frame of at most 56 bytes at offset index * 3; status gets the
   // reply's status byte (0 when no reply came).
-  [[nodiscard]] int WriteKeyBitmap(std::span<const uint8_t> source, unsigned index,
+  [[nodiscard]] ChannelResult WriteKeyBitmap(std::span<const uint8_t> source, unsigned index,
                                    uint8_t* status = nullptr);
   // Live lighting: drops chunks while a transaction runs; cable only.
-  [[nodiscard]] int StreamLightFrame(std::span<const uint8_t> source);
-  [[nodiscard]] int WriteMacroData(std::span<const uint8_t> source);
-  [[nodiscard]] int WriteShootData(std::span<const uint8_t> source);
+  [[nodiscard]] ChannelResult StreamLightFrame(std::span<const uint8_t> source);
+  [[nodiscard]] ChannelResult WriteMacroData(std::span<const uint8_t> source);
+  [[nodiscard]] ChannelResult WriteShootData(std::span<const uint8_t> source);
   // One frame: dest.size() (at most 56) bytes from offset.
-  [[nodiscard]] int ReadStatusBlock(std::span<uint8_t> dest, uint16_t offset);
-  [[nodiscard]] int ReadKeyAttributes(std::span<uint8_t> dest);  // TableLength() / 3 bytes
-  [[nodiscard]] int HostLightingOn();
+  [[nodiscard]] ChannelResult ReadStatusBlock(std::span<uint8_t> dest, uint16_t offset);
+  // TableLength() / 3 bytes.
+  [[nodiscard]] ChannelResult ReadKeyAttributes(std::span<uint8_t> dest);
+  [[nodiscard]] ChannelResult HostLightingOn();
   // 1 when the device answers over the air (always 1 on the cable, no I/O).
   [[nodiscard]] int QueryReceiverLink();
 
@@ -84,14 +86,15 @@ class CDeviceChannel {
   };
 
   Link CurrentLink();
-  int TransactUnlocked(const uint8_t* request, uint8_t* reply);
-  int ReadReply(const Link& link, uint8_t requestCommand, uint8_t* reply);
-  int Exchange(Command command, uint16_t offset, std::span<const uint8_t> data,
-               uint8_t* reply);
-  int ReadChunked(Command command, std::span<uint8_t> dest, uint32_t offset, size_t chunk);
-  int WriteChunked(Command command, std::span<const uint8_t> source, uint32_t offset,
-                   size_t chunk);
-  int StreamChunk(uint16_t offset, std::span<const uint8_t> data);
+  ChannelResult TransactUnlocked(const uint8_t* request, uint8_t* reply);
+  ChannelResult ReadReply(const Link& link, uint8_t requestCommand, uint8_t* reply);
+  ChannelResult Exchange(Command command, uint16_t offset, std::span<const uint8_t> data,
+                         uint8_t* reply);
+  ChannelResult ReadChunked(Command command, std::span<uint8_t> dest, uint32_t offset,
+                            size_t chunk);
+  ChannelResult WriteChunked(Command command, std::span<const uint8_t> source, uint32_t offset,
+                             size_t chunk);
+  ChannelResult StreamChunk(uint16_t offset, std::span<const uint8_t> data);
 
   std::atomic<uint16_t> tableLength_{kDefaultTableLength};
   std::atomic<uint8_t> busy_{0};

@@ -125,16 +125,12 @@ void CHidDevice::FreePathList() {
   cursor_ = 0;
 }
 
-int CHidDevice::Open(const std::string& path, bool readAccess, bool writeAccess, bool overlapped,
-                     bool shareReadOnly) {
+int CHidDevice::Open(const std::string& path, HidOpenMode mode) {
   Close();
   // The path buffer holds 259 characters and its terminator; a longer path
   // is refused rather than cut to a different one.
   if (path.empty() || path.size() >= kHidMaxPathChars) return 0;
-  readAccess_ = readAccess;
-  writeAccess_ = writeAccess;
-  overlapped_ = overlapped;
-  shareReadOnly_ = shareReadOnly;
+  mode_ = mode;
   path_ = path;
 
   const size_t query = path.find('?');
@@ -171,8 +167,8 @@ int CHidDevice::Open(const std::string& path, bool readAccess, bool writeAccess,
   }
   session->readBufferSize += 1;  // room for the ID byte an unnumbered device leaves out
 
-  if (readAccess || writeAccess) {
-    session->connection = backend->Open(node, readAccess, writeAccess, shareReadOnly);
+  if (mode.read || mode.write) {
+    session->connection = backend->Open(node, mode.read, mode.write, mode.shareReadOnly);
     if (!session->connection) return 0;
   }
   session->abortFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -269,41 +265,48 @@ bool CHidDevice::IsOpen() const {
   return session_ != nullptr;
 }
 
+std::shared_ptr<CHidDevice::Session> CHidDevice::CurrentSession() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return session_;
+}
+
+namespace {
+
+// Marks a call as waiting for as long as it runs.
+class InProgress {
+ public:
+  explicit InProgress(std::atomic<bool>& flag) : flag_(flag) { flag_.store(true); }
+  ~InProgress() { flag_.store(false); }
+  InProgress(const InProgress&) = delete;
+  InProgress& operator=(const InProgress&) = delete;
+
+ private:
+  std::atomic<bool>& flag_;
+};
+
+}  // namespace
+
 int CHidDevice::Read(uint8_t* buffer, uint32_t length, uint32_t* bytesRead, uint32_t timeoutMs) {
-  return Transfer(true, buffer, length, bytesRead, timeoutMs);
+  if (bytesRead != nullptr) *bytesRead = 0;
+  if (buffer == nullptr || length == 0) return 0;
+  InProgress busy(readInProgress_);
+  const std::shared_ptr<Session> session = CurrentSession();
+  if (!session || !session->connection) return 0;
+  return ReadFiltered(*session, buffer, length, bytesRead, timeoutMs);
 }
 
 int CHidDevice::Write(const uint8_t* buffer, uint32_t length, uint32_t* bytesWritten,
                       uint32_t timeoutMs) {
-  return Transfer(false, const_cast<uint8_t*>(buffer), length, bytesWritten, timeoutMs);
-}
-
-int CHidDevice::Transfer(bool isRead, uint8_t* buffer, uint32_t length, uint32_t* count,
-                         uint32_t timeoutMs) {
-  if (count != nullptr) *count = 0;
+  if (bytesWritten != nullptr) *bytesWritten = 0;
   if (buffer == nullptr || length == 0) return 0;
-  std::atomic<bool>& busy = isRead ? readInProgress_ : writeInProgress_;
-  busy.store(true);
-  std::shared_ptr<Session> session;
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    session = session_;
-  }
-  int result = 0;
-  if (session && session->connection) {
-    if (isRead) {
-      result = ReadFiltered(*session, buffer, length, count, timeoutMs);
-    } else {
-      const int n = session->connection->WriteReport(buffer, length, ToBackendTimeout(timeoutMs),
-                                                     session->abortFd);
-      if (n > 0) {
-        if (count != nullptr) *count = static_cast<uint32_t>(n);
-        result = 1;
-      }
-    }
-  }
-  busy.store(false);
-  return result;
+  InProgress busy(writeInProgress_);
+  const std::shared_ptr<Session> session = CurrentSession();
+  if (!session || !session->connection) return 0;
+  const int n = session->connection->WriteReport(buffer, length, ToBackendTimeout(timeoutMs),
+                                                 session->abortFd);
+  if (n <= 0) return 0;
+  if (bytesWritten != nullptr) *bytesWritten = static_cast<uint32_t>(n);
+  return 1;
 }
 
 // Reports of the node's other collections are passed over within the same

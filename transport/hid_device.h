@@ -61,6 +61,21 @@ struct HidDataItem {
 };
 
 inline constexpr uint32_t kHidInfinite = 0xFFFFFFFF;
+
+// How a path is opened. Neither read nor write: a presence and description
+// check only.
+struct HidOpenMode {
+  bool read = false;
+  bool write = false;
+  bool overlapped = true;
+  bool shareReadOnly = false;  // share reading only; else reading and writing
+};
+// The scan thread's probe and the listeners: read only.
+inline constexpr HidOpenMode kHidOpenRead{.read = true};
+// A page's command channel.
+inline constexpr HidOpenMode kHidOpenReadWrite{.read = true, .write = true};
+// Is the node still there, with what description.
+inline constexpr HidOpenMode kHidOpenDescribe{};
 inline constexpr size_t kHidMaxPathChars = 260;  // with the terminator
 
 class CHidDevice {
@@ -80,8 +95,7 @@ class CHidDevice {
   // 1 when the node and the collection's description were obtained, else 0
   // (and closed). Neither read nor write access: a presence and description
   // check only.
-  [[nodiscard]] int Open(const std::string& path, bool readAccess, bool writeAccess,
-                         bool overlapped, bool shareReadOnly);
+  [[nodiscard]] int Open(const std::string& path, HidOpenMode mode);
   // Safe from another thread while Read/Write waits: that call returns 0.
   void Close();
 
@@ -115,8 +129,7 @@ class CHidDevice {
   // call so that Close from another thread never frees it under that call.
   struct Session;
 
-  int Transfer(bool isRead, uint8_t* buffer, uint32_t length, uint32_t* count,
-               uint32_t timeoutMs);
+  std::shared_ptr<Session> CurrentSession() const;
   int ReadFiltered(const Session& s, uint8_t* buffer, uint32_t length, uint32_t* count,
                    uint32_t timeoutMs);
   void BuildDescription(const HidNodeInfo& info, const HidTopCollection& top);
@@ -129,10 +142,7 @@ class CHidDevice {
   size_t cursor_ = 0;
 
   // Open parameters
-  bool readAccess_ = false;
-  bool writeAccess_ = false;
-  bool overlapped_ = false;
-  bool shareReadOnly_ = false;
+  HidOpenMode mode_;
   std::string path_;
 
   // The open collection and its description.

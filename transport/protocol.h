@@ -4,6 +4,8 @@
 // are the device records (transport/device_records.h).
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
+#include <string>
 
 namespace talmi {
 
@@ -61,16 +63,33 @@ inline constexpr uint8_t kReceiverUnreachable = 0xAA;
 inline constexpr uint8_t kReceiverLinkUp = 0xFF;
 
 // Result codes of every channel operation.
-inline constexpr int kResultOk = 1;
-inline constexpr int kResultNothing = 0;  // not open, or the read after a good write failed
-inline constexpr int kResultNotWritten = -1;
-inline constexpr int kResultUnreachable = -101;
-inline constexpr int kResultStatusError = -102;    // status 0xFF
-inline constexpr int kResultStatusRejected = -103;  // status 0xFE
-inline constexpr int kResultBadBank = -201;
+enum class ChannelResult : int {
+  Ok = 1,
+  Nothing = 0,  // not open, or the read after a good write failed
+  NotWritten = -1,
+  Unreachable = -101,    // receiver only: the device is out of reach
+  StatusError = -102,    // status 0xFF
+  StatusRejected = -103,  // status 0xFE
+  BadBank = -201,        // key table bank other than 0
+};
+inline constexpr ChannelResult kResultOk = ChannelResult::Ok;
+inline constexpr ChannelResult kResultNothing = ChannelResult::Nothing;
+inline constexpr ChannelResult kResultNotWritten = ChannelResult::NotWritten;
+inline constexpr ChannelResult kResultUnreachable = ChannelResult::Unreachable;
+inline constexpr ChannelResult kResultStatusError = ChannelResult::StatusError;
+inline constexpr ChannelResult kResultStatusRejected = ChannelResult::StatusRejected;
+inline constexpr ChannelResult kResultBadBank = ChannelResult::BadBank;
 
-// Link modes and the data bytes per frame on each link.
-inline constexpr int kLinkModeReceiver = 2;
+constexpr int ResultCode(ChannelResult r) { return static_cast<int>(r); }
+// What a message shows: the meaning and the number, "no reply (0)".
+std::string ResultName(ChannelResult r);
+std::ostream& operator<<(std::ostream& out, ChannelResult r);
+
+// The two links. The channel takes every mode but Receiver as the cable.
+enum class LinkMode : int { Cable = 1, Receiver = 2 };
+inline constexpr LinkMode kLinkModeCable = LinkMode::Cable;
+inline constexpr LinkMode kLinkModeReceiver = LinkMode::Receiver;
+
 inline constexpr uint8_t kCableChunk = 56;
 inline constexpr uint8_t kReceiverChunk = 24;
 inline constexpr uint8_t kShootChunk = 56;  // on both links

@@ -174,8 +174,7 @@ int MatchDevicePath(const std::string& path, std::span<DeviceIdentity> slots, CH
   if (ids.vendorId == 0) return kMatchSkipped;
   if (FindPathRow(ids) < 0 || FirstFreeSlot(slots, ids) < 0) return kMatchSkipped;
 
-  if (!probe.Open(path, /*readAccess=*/true, /*writeAccess=*/false, /*overlapped=*/true,
-                  /*shareReadOnly=*/false)) {
+  if (!probe.Open(path, kHidOpenRead)) {
     probe.Close();
     return kMatchOpenFailed;
   }

@@ -235,7 +235,7 @@ TEST_F(HidrawTest, OpenDescribesTheCollection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     CHidDevice dev;
-    ASSERT_EQ(dev.Open(c.path, c.read, c.write, true, false), 1);
+    ASSERT_EQ(dev.Open(c.path, {.read = c.read, .write = c.write}), 1);
     EXPECT_EQ(dev.Caps().usagePage, c.page);
     EXPECT_EQ(dev.Caps().usage, c.usage);
     EXPECT_EQ(dev.Caps().inputReportByteLength, c.in);
@@ -243,14 +243,14 @@ TEST_F(HidrawTest, OpenDescribesTheCollection) {
     EXPECT_NE(dev.Attributes().vendorId, 0);
   }
   CHidDevice dev;
-  EXPECT_EQ(dev.Open("/dev/hidraw0?vid_320f&pid_5055&mi_03&col04", true, true, true, false), 0);
-  EXPECT_EQ(dev.Open("/dev/hidraw5?vid_320f&pid_5055&mi_01&col04", true, true, true, false), 0);
+  EXPECT_EQ(dev.Open("/dev/hidraw0?vid_320f&pid_5055&mi_03&col04", kHidOpenReadWrite), 0);
+  EXPECT_EQ(dev.Open("/dev/hidraw5?vid_320f&pid_5055&mi_01&col04", kHidOpenReadWrite), 0);
 }
 
 TEST_F(HidrawTest, ReadsCutReportsOutOfTheByteStream) {
   Add(Keyboard(0));
   CHidDevice vendor;
-  ASSERT_EQ(vendor.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", true, true, true, false), 1);
+  ASSERT_EQ(vendor.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", kHidOpenReadWrite), 1);
   Bytes frame(64);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i * 7);
   frame[0] = kSimVendorReportId;
@@ -268,7 +268,7 @@ TEST_F(HidrawTest, ReadsCutReportsOutOfTheByteStream) {
   vendor.Close();
 
   CHidDevice consumer;
-  ASSERT_EQ(consumer.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col03", true, false, true, false),
+  ASSERT_EQ(consumer.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col03", kHidOpenRead),
             1);
   Feed(0, {3, 0x01, 0x04});
   ASSERT_NE(consumer.Read(buf, sizeof buf, &n, 5000), 0);
@@ -281,7 +281,7 @@ TEST_F(HidrawTest, WritesReachTheDevice) {
   Add(Keyboard(0));
   Add(Headset(1));
   CHidDevice vendor;
-  ASSERT_EQ(vendor.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", true, true, true, false), 1);
+  ASSERT_EQ(vendor.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", kHidOpenReadWrite), 1);
   Bytes frame(64, 0x0D);  // bytes a cooked terminal would turn into newlines
   frame[0] = kSimVendorReportId;
   frame[1] = 0x0A;
@@ -291,7 +291,7 @@ TEST_F(HidrawTest, WritesReachTheDevice) {
   EXPECT_EQ(ReadMaster(Master(0), 64), frame);
 
   CHidDevice headset;
-  ASSERT_EQ(headset.Open("/dev/hidraw1?vid_0c76&pid_1630&mi_03", true, true, true, false), 1);
+  ASSERT_EQ(headset.Open("/dev/hidraw1?vid_0c76&pid_1630&mi_03", kHidOpenReadWrite), 1);
   Bytes light(17, 0x11);
   light[0] = kSimHeadsetLightReportId;
   ASSERT_EQ(headset.SetOutputReport(light.data(), 17), 1);
@@ -299,7 +299,7 @@ TEST_F(HidrawTest, WritesReachTheDevice) {
 
   // Read access only: no write goes out.
   CHidDevice reader;
-  ASSERT_EQ(reader.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", true, false, true, false), 1);
+  ASSERT_EQ(reader.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", kHidOpenRead), 1);
   EXPECT_EQ(reader.Write(frame.data(), 64, &n, 100), 0);
 }
 
@@ -307,7 +307,7 @@ TEST_F(HidrawTest, UnnumberedReportsGetAZeroIdByte) {
   UsbHid mouse{0, 0x1234, 0x0001, 0x0100, 0, -1, kUnnumberedMouse};
   Add(mouse);
   CHidDevice dev;
-  ASSERT_EQ(dev.Open("/dev/hidraw0?vid_1234&pid_0001&mi_00", true, true, true, false), 1);
+  ASSERT_EQ(dev.Open("/dev/hidraw0?vid_1234&pid_0001&mi_00", kHidOpenReadWrite), 1);
   EXPECT_EQ(dev.Caps().inputReportByteLength, 4);
   Feed(0, {0x01, 0xFB, 0x05, 0x02, 0x00, 0x00});  // two reports back to back
   uint8_t buf[8];
@@ -327,7 +327,7 @@ TEST_F(HidrawTest, UnnumberedReportsGetAZeroIdByte) {
 TEST_F(HidrawTest, TimeOutKeepsAPartReportForLater) {
   Add(Keyboard(0));
   CHidDevice vendor;
-  ASSERT_EQ(vendor.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", true, true, true, false), 1);
+  ASSERT_EQ(vendor.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", kHidOpenReadWrite), 1);
   uint8_t buf[64];
   uint32_t n = 5;
   EXPECT_EQ(vendor.Read(buf, sizeof buf, &n, 30), 0);
@@ -381,7 +381,7 @@ TEST_F(HidrawTest, CloseFromAnotherThreadEndsAnInfiniteRead) {
   WatchedHidraw watch;
   RegisterHidBackend("watch:", &watch);
   CHidDevice dev;
-  ASSERT_EQ(dev.Open("watch:hidraw0?vid_320f&pid_5055&mi_01&col04", true, true, true, false), 1);
+  ASSERT_EQ(dev.Open("watch:hidraw0?vid_320f&pid_5055&mi_01&col04", kHidOpenReadWrite), 1);
   auto reading = std::async(std::launch::async, [&dev] {
     uint8_t buf[64];
     uint32_t n = 0;
@@ -398,8 +398,8 @@ TEST_F(HidrawTest, HangUpDuringAReadThenRemovalFailsThePresenceTest) {
   const std::string sys = Add(Keyboard(0));
   const std::string path = "/dev/hidraw0?vid_320f&pid_5055&mi_01&col04";
   CHidDevice dev, probe;
-  ASSERT_EQ(dev.Open(path, true, true, true, false), 1);
-  ASSERT_EQ(probe.Open(path, false, false, true, false), 1);
+  ASSERT_EQ(dev.Open(path, kHidOpenReadWrite), 1);
+  ASSERT_EQ(probe.Open(path, kHidOpenDescribe), 1);
   auto reading = std::async(std::launch::async, [&dev] {
     uint8_t buf[64];
     uint32_t n = 0;
@@ -413,14 +413,14 @@ TEST_F(HidrawTest, HangUpDuringAReadThenRemovalFailsThePresenceTest) {
   uint32_t n = 0;
   EXPECT_EQ(dev.Read(buf, sizeof buf, &n, kHidInfinite), 0);
   Remove(sys);
-  EXPECT_EQ(probe.Open(path, false, false, true, false), 0);
+  EXPECT_EQ(probe.Open(path, kHidOpenDescribe), 0);
   EXPECT_EQ(AllPaths(), std::vector<std::string>{});
 }
 
 TEST_F(HidrawTest, RemovalWithoutHangUpStillEndsAnInfiniteRead) {
   const std::string sys = Add(Keyboard(0));
   CHidDevice dev;
-  ASSERT_EQ(dev.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", true, true, true, false), 1);
+  ASSERT_EQ(dev.Open("/dev/hidraw0?vid_320f&pid_5055&mi_01&col04", kHidOpenReadWrite), 1);
   auto reading = std::async(std::launch::async, [&dev] {
     uint8_t buf[64];
     uint32_t n = 0;
@@ -435,8 +435,8 @@ TEST_F(HidrawTest, AnotherDeviceBehindTheNodeIsNotTheOpenedOne) {
   Add(Keyboard(0));
   const std::string path = "/dev/hidraw0?vid_320f&pid_5055&mi_01&col04";
   CHidDevice dev, probe;
-  ASSERT_EQ(dev.Open(path, true, true, true, false), 1);
-  ASSERT_EQ(probe.Open(path, false, false, true, false), 1);
+  ASSERT_EQ(dev.Open(path, kHidOpenReadWrite), 1);
+  ASSERT_EQ(probe.Open(path, kHidOpenDescribe), 1);
   auto reading = std::async(std::launch::async, [&dev] {
     uint8_t buf[64];
     uint32_t n = 0;
@@ -448,8 +448,8 @@ TEST_F(HidrawTest, AnotherDeviceBehindTheNodeIsNotTheOpenedOne) {
       "0003:0000320F:00005056");
   ASSERT_EQ(reading.wait_for(kReturnBound), std::future_status::ready);
   EXPECT_EQ(reading.get(), 0);
-  EXPECT_EQ(probe.Open(path, false, false, true, false), 0);
-  EXPECT_EQ(probe.Open("/dev/hidraw0?vid_320f&pid_5056&mi_01&col04", false, false, true, false), 1);
+  EXPECT_EQ(probe.Open(path, kHidOpenDescribe), 0);
+  EXPECT_EQ(probe.Open("/dev/hidraw0?vid_320f&pid_5056&mi_01&col04", kHidOpenDescribe), 1);
 }
 
 }  // namespace

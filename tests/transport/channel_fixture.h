@@ -121,15 +121,15 @@ class ChannelFixture : public ::testing::Test {
 
   // As the owner does it: open under the I/O lock, then set the link mode
   // and the open flag.
-  void AttachCable(int linkMode = 1) {
+  void AttachCable(LinkMode linkMode = LinkMode::Cable) {
     std::lock_guard<std::mutex> io(channel_.IoLock());
-    ASSERT_TRUE(channel_.Cable().Open(cablePath_, true, true, true, false));
+    ASSERT_TRUE(channel_.Cable().Open(cablePath_, kHidOpenReadWrite));
     channel_.SetLinkMode(linkMode);
     channel_.SetOpen(true);
   }
   void AttachReceiver() {
     std::lock_guard<std::mutex> io(channel_.IoLock());
-    ASSERT_TRUE(channel_.Receiver().Open(receiverPath_, true, true, true, false));
+    ASSERT_TRUE(channel_.Receiver().Open(receiverPath_, kHidOpenReadWrite));
     channel_.SetLinkMode(kLinkModeReceiver);
     channel_.SetOpen(true);
   }

@@ -73,22 +73,23 @@ TEST(LinkControlTest, ModesChunkSizesAndTableLength) {
   EXPECT_EQ(ch.ChunkSize(), 24);  // before any link mode: cable mode, 24-byte chunks
   EXPECT_FALSE(ch.ReceiverMode());
   EXPECT_EQ(ch.TableLength(), 512);
+  // Any value but the receiver's, even one no caller names, is the cable.
   for (int mode : {0, 1, 3, -1}) {
-    ch.SetLinkMode(mode);
+    ch.SetLinkMode(static_cast<LinkMode>(mode));
     EXPECT_FALSE(ch.ReceiverMode()) << mode;
     EXPECT_EQ(ch.ChunkSize(), 56) << mode;
   }
-  ch.SetLinkMode(2);
+  ch.SetLinkMode(LinkMode::Receiver);
   EXPECT_TRUE(ch.ReceiverMode());
   EXPECT_EQ(ch.ChunkSize(), 24);
 
-  EXPECT_EQ(ch.SetTableLength(384), 1);
+  EXPECT_EQ(ch.SetTableLength(384), kResultOk);
   EXPECT_EQ(ch.TableLength(), 384);
-  EXPECT_EQ(ch.SetTableLength(513), 0);
+  EXPECT_EQ(ch.SetTableLength(513), kResultNothing);
   EXPECT_EQ(ch.TableLength(), 384);
-  EXPECT_EQ(ch.SetTableLength(70000), 0);
+  EXPECT_EQ(ch.SetTableLength(70000), kResultNothing);
   EXPECT_EQ(ch.TableLength(), 384);
-  EXPECT_EQ(ch.SetTableLength(512), 1);
+  EXPECT_EQ(ch.SetTableLength(512), kResultOk);
   EXPECT_EQ(ch.TableLength(), 512);
 }
 
@@ -99,7 +100,7 @@ struct ChunkCase {
   const char* name;
   Command command;
   bool receiver;
-  std::function<int(CDeviceChannel&)> run;
+  std::function<ChannelResult(CDeviceChannel&)> run;
   std::vector<int> lengths;
   int start;
 };
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {24, 24, 24, 24, 24, 24, 24, 2}, 0},
         ChunkCase{"ReadKeyTableShortTable", Command::ReadKeyTable, false,
                   [](CDeviceChannel& ch) {
-                    if (ch.SetTableLength(3 * 128) != 1) return -999;
+                    if (ch.SetTableLength(3 * 128) != kResultOk) return kResultBadBank;
                     return ch.ReadKeyTable(g_sink);
                   },
                   {56, 56, 56, 56, 56, 56, 48}, 0},
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChannelFixture, LinkModeNeverSetUsesCableWith24ByteChunks) {
   {
     std::lock_guard<std::mutex> io(channel_.IoLock());
-    ASSERT_TRUE(channel_.Cable().Open(cablePath_, true, true, true, false));
+    ASSERT_TRUE(channel_.Cable().Open(cablePath_, kHidOpenReadWrite));
     channel_.SetOpen(true);
   }
   Bytes block(26);
@@ -325,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Links, ShootTest, ::testing::Values(false, true),
 struct StatusCase {
   uint8_t status;
   int chunk;
-  int want;
+  ChannelResult want;
 };
 
 class StatusFaultTest : public ChannelFixture, public ::testing::WithParamInterface<StatusCase> {};
@@ -417,10 +418,10 @@ TEST_F(ChannelFixture, ClosedChannelReturnsZeroWithoutIo) {
   // The HID object is open but the owner has not set the open flag.
   {
     std::lock_guard<std::mutex> io(channel_.IoLock());
-    ASSERT_TRUE(channel_.Cable().Open(cablePath_, true, true, true, false));
+    ASSERT_TRUE(channel_.Cable().Open(cablePath_, kHidOpenReadWrite));
   }
   Bytes buf(512);
-  const std::vector<std::function<int()>> ops = {
+  const std::vector<std::function<ChannelResult()>> ops = {
       [&] { return channel_.BeginSession(); },
       [&] { return channel_.EndSession(); },
       [&] { return channel_.ReadDeviceInfo(buf); },
@@ -528,7 +529,7 @@ TEST_F(ChannelFixture, UnplugMidTransferEndsWithinTheTimeOutBound) {
   AttachCable();
   kb_.cable->FailUnplugAfterFrames(3);
   const auto start = std::chrono::steady_clock::now();
-  const int result = channel_.WriteKeyTable(Pattern(512, 1), 0);
+  const ChannelResult result = channel_.WriteKeyTable(Pattern(512, 1), 0);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(result, kResultNothing);  // the third request went out, its reply never came
   EXPECT_EQ(ChunksOf(*kb_.cable, Command::WriteKeyTable).size(), 3u);
@@ -600,7 +601,7 @@ TEST_F(ChannelFixture, StreamDropsChunksWhileAReadRunsAndTheReadIsUndisturbed) {
   bool undisturbed = true;
   for (; rounds < 50 && capture.Count("放弃灯光数据") == 0; ++rounds) {
     Bytes settings(512, 0xEE);
-    const int result = channel_.ReadSettings(settings, 0);
+    const ChannelResult result = channel_.ReadSettings(settings, 0);
     undisturbed = undisturbed && result == kResultOk && settings == kb_.keyboard->Settings();
   }
   reading = false;

@@ -150,7 +150,7 @@ TEST_F(FakeBackendTest, PathsOf260CharactersAreRefused) {
     ASSERT_EQ(path.size(), total);
     CHidDevice dev;
     // Neither access: described only, no connection needed.
-    EXPECT_EQ(dev.Open(path, false, false, true, false), total < kHidMaxPathChars ? 1 : 0);
+    EXPECT_EQ(dev.Open(path, kHidOpenDescribe), total < kHidMaxPathChars ? 1 : 0);
     EXPECT_EQ(dev.IsOpen(), total < kHidMaxPathChars);
   }
 }
@@ -176,7 +176,7 @@ TEST_F(FakeBackendTest, OpenSelectsTheCollectionNamedByThePath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     CHidDevice dev;
-    EXPECT_EQ(dev.Open(c.path, false, false, true, false), c.result);
+    EXPECT_EQ(dev.Open(c.path, kHidOpenDescribe), c.result);
     EXPECT_EQ(dev.Caps().usagePage, c.usagePage);
     EXPECT_EQ(dev.Caps().usage, c.usage);
     EXPECT_EQ(dev.Caps().inputReportByteLength, c.inLen);
@@ -191,7 +191,7 @@ TEST_F(FakeBackendTest, DescriptionHoldsDataItemsAndZeroedBuffers) {
   fake_.nodes.push_back(FakeNode("kb", kSimKeyboardInterface1Descriptor,
                                  sizeof kSimKeyboardInterface1Descriptor, 1));
   CHidDevice dev;
-  ASSERT_EQ(dev.Open("fake:kb?vid_320f&pid_5055&mi_01&col02", false, false, true, false), 1);
+  ASSERT_EQ(dev.Open("fake:kb?vid_320f&pid_5055&mi_01&col02", kHidOpenDescribe), 1);
   EXPECT_EQ(dev.Caps().numberInputButtonCaps, 2);
   EXPECT_EQ(dev.Caps().numberInputValueCaps, 0);
   const auto& items = dev.DataItems(HidReportType::Input);
@@ -207,7 +207,7 @@ TEST_F(FakeBackendTest, DescriptionHoldsDataItemsAndZeroedBuffers) {
   EXPECT_EQ(dev.ReportBuffer(HidReportType::Input), Bytes(16, 0));
   EXPECT_TRUE(dev.ReportBuffer(HidReportType::Output).empty());
 
-  ASSERT_EQ(dev.Open("fake:kb?vid_320f&pid_5055&mi_01&col04", false, false, true, false), 1);
+  ASSERT_EQ(dev.Open("fake:kb?vid_320f&pid_5055&mi_01&col04", kHidOpenDescribe), 1);
   ASSERT_EQ(dev.DataItems(HidReportType::Input).size(), 1u);
   EXPECT_FALSE(dev.DataItems(HidReportType::Input)[0].isButton);
   EXPECT_EQ(dev.DataItems(HidReportType::Output).size(), 1u);
@@ -261,8 +261,8 @@ TEST_F(SimDeviceTest, EnumerationNamesEveryCollection) {
 
 TEST_F(SimDeviceTest, ReadsDeliverOnlyTheCollectionsReports) {
   CHidDevice consumer, vendor;
-  ASSERT_EQ(consumer.Open(kConsumerPath, true, false, true, false), 1);
-  ASSERT_EQ(vendor.Open(kVendorPath, true, true, true, false), 1);
+  ASSERT_EQ(consumer.Open(kConsumerPath, kHidOpenRead), 1);
+  ASSERT_EQ(vendor.Open(kVendorPath, kHidOpenReadWrite), 1);
 
   Bytes frame(64, 0);
   frame[0] = kSimVendorReportId;
@@ -289,7 +289,7 @@ TEST_F(SimDeviceTest, ReadsDeliverOnlyTheCollectionsReports) {
 
 TEST_F(SimDeviceTest, TimeOutLeavesNothingForTheNextRead) {
   CHidDevice consumer;
-  ASSERT_EQ(consumer.Open(kConsumerPath, true, false, true, false), 1);
+  ASSERT_EQ(consumer.Open(kConsumerPath, kHidOpenRead), 1);
   uint8_t buf[8] = {};
   uint32_t n = 99;
   EXPECT_EQ(consumer.Read(buf, sizeof buf, &n, 30), 0);
@@ -304,7 +304,7 @@ TEST_F(SimDeviceTest, TimeOutLeavesNothingForTheNextRead) {
 
 TEST_F(SimDeviceTest, WriteReachesTheDevice) {
   CHidDevice vendor;
-  ASSERT_EQ(vendor.Open(kVendorPath, true, true, true, false), 1);
+  ASSERT_EQ(vendor.Open(kVendorPath, kHidOpenReadWrite), 1);
   kb_.cable->ClearReceived();
   Bytes frame(64, 0xEE);
   frame[0] = kSimVendorReportId;
@@ -317,14 +317,14 @@ TEST_F(SimDeviceTest, WriteReachesTheDevice) {
 
   // Read access only: nothing is written.
   CHidDevice reader;
-  ASSERT_EQ(reader.Open(kVendorPath, true, false, true, false), 1);
+  ASSERT_EQ(reader.Open(kVendorPath, kHidOpenRead), 1);
   EXPECT_EQ(reader.Write(frame.data(), 64, &n, 100), 0);
   EXPECT_EQ(kb_.cable->ReceivedCount(), 1u);
 }
 
 TEST_F(SimDeviceTest, SetOutputReportSendsTheLightReport) {
   CHidDevice dev;
-  ASSERT_EQ(dev.Open(kHeadsetPath, true, true, true, false), 1);
+  ASSERT_EQ(dev.Open(kHeadsetPath, kHidOpenReadWrite), 1);
   EXPECT_EQ(dev.Caps().usagePage, 0x000C);
   EXPECT_EQ(dev.Caps().outputReportByteLength, 64);
   headsetNode_->ClearReceived();
@@ -394,7 +394,7 @@ TEST_F(SimDeviceTest, CloseFromAnotherThreadEndsAnInfiniteRead) {
   RegisterHidBackend("watch:", &watch);
   const std::string path = "watch:keyboard?vid_320f&pid_5055&mi_01&col03";
   CHidDevice dev;
-  ASSERT_EQ(dev.Open(path, true, false, true, false), 1);
+  ASSERT_EQ(dev.Open(path, kHidOpenRead), 1);
   auto reading = std::async(std::launch::async, [&dev] {
     uint8_t buf[8];
     uint32_t n = 7;
@@ -410,7 +410,7 @@ TEST_F(SimDeviceTest, CloseFromAnotherThreadEndsAnInfiniteRead) {
   EXPECT_FALSE(dev.IsOpen());
 
   // The object opens again and reads normally: no abort is left over.
-  ASSERT_EQ(dev.Open(path, true, false, true, false), 1);
+  ASSERT_EQ(dev.Open(path, kHidOpenRead), 1);
   ASSERT_TRUE(kb_.keyboard->SendConsumerUsage(0x0401));
   uint8_t buf[8];
   uint32_t n2 = 0;
@@ -421,8 +421,8 @@ TEST_F(SimDeviceTest, CloseFromAnotherThreadEndsAnInfiniteRead) {
 
 TEST_F(SimDeviceTest, UnplugEndsAReadAndThePresenceTestFails) {
   CHidDevice dev, probe;
-  ASSERT_EQ(dev.Open(kVendorPath, true, true, true, false), 1);
-  ASSERT_EQ(probe.Open(kVendorPath, false, false, true, false), 1);
+  ASSERT_EQ(dev.Open(kVendorPath, kHidOpenReadWrite), 1);
+  ASSERT_EQ(probe.Open(kVendorPath, kHidOpenDescribe), 1);
   EXPECT_EQ(probe.Caps().usagePage, 0xFF1C);
   auto reading = std::async(std::launch::async, [&dev] {
     uint8_t buf[64];
@@ -432,7 +432,7 @@ TEST_F(SimDeviceTest, UnplugEndsAReadAndThePresenceTestFails) {
   ASSERT_TRUE(bus_.Unplug("keyboard"));
   ASSERT_EQ(reading.wait_for(kReturnBound), std::future_status::ready);
   EXPECT_EQ(reading.get(), 0);
-  EXPECT_EQ(probe.Open(kVendorPath, false, false, true, false), 0);
+  EXPECT_EQ(probe.Open(kVendorPath, kHidOpenDescribe), 0);
   EXPECT_FALSE(probe.IsOpen());
 }
 

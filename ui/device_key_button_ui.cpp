@@ -1,0 +1,125 @@
+#include "ui/device_key_button_ui.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "toolkit/core/attr_parse.h"
+#include "toolkit/draw/palette.h"
+#include "toolkit/draw/shapes.h"
+
+namespace talmi {
+
+namespace {
+
+// Key cap metrics at 96 DPI: the cap sits inside the glow ring.
+constexpr int kCapRadius = 6;
+constexpr int kGlowRing = 3;
+constexpr int kDotSize = 6;
+constexpr int kDotInset = 4;
+// How much of the light shows through the cap face (of 255).
+constexpr int kFaceGlow = 70;
+
+DWORD WithAlpha(DWORD rgb, int alpha) {
+  return (static_cast<DWORD>(std::clamp(alpha, 0, 255)) << 24) | (rgb & 0x00FFFFFF);
+}
+
+}  // namespace
+
+CDuiString CDeviceKeyButtonUI::GetClass() const { return "DeviceKeyButtonUI"; }
+
+void* CDeviceKeyButtonUI::GetInterface(const char* name) {
+  if (name && std::strcmp(name, kDeviceKeyButtonClass) == 0) return this;
+  return CButtonUI::GetInterface(name);
+}
+
+void CDeviceKeyButtonUI::SetLightColor(DWORD rgb) {
+  if (m_lightColor == (rgb & 0x00FFFFFF)) return;
+  m_lightColor = rgb & 0x00FFFFFF;
+  Invalidate();
+}
+
+void CDeviceKeyButtonUI::SetLightAlpha(int alpha) {
+  alpha = std::clamp(alpha, 0, 255);
+  if (m_lightAlpha == alpha) return;
+  m_lightAlpha = alpha;
+  Invalidate();
+}
+
+void CDeviceKeyButtonUI::SetKeyDefault(bool isDefault) {
+  if (m_keyDefault == isDefault) return;
+  m_keyDefault = isDefault;
+  Invalidate();
+}
+
+void CDeviceKeyButtonUI::SetSelected(bool selected) {
+  if (m_selected == selected) return;
+  m_selected = selected;
+  Invalidate();
+}
+
+void CDeviceKeyButtonUI::SetAttribute(const char* name, const char* value) {
+  const std::string_view n(name);
+  if (n == "lightimage") m_lightImage = value;
+  else if (n == "keysetimage") m_keySetImage = value;
+  else if (n == "keyunsetimage") m_keyUnsetImage = value;
+  else if (n == "gmnametextcolor") {
+    DWORD c = 0;
+    if (ParseColor(value, c)) m_nameTextColor = c;
+  } else {
+    CButtonUI::SetAttribute(name, value);
+    return;
+  }
+  Invalidate();
+}
+
+DWORD CDeviceKeyButtonUI::CurrentTextColor() const {
+  if (IsEnabled() && m_nameTextColor) return m_nameTextColor;
+  return CButtonUI::CurrentTextColor();
+}
+
+void CDeviceKeyButtonUI::PaintGlow(HDC hDC) {
+  if (m_lightAlpha == 0) return;
+  if (!m_lightImage.IsEmpty() &&
+      CShapeRender::DrawImageTinted(hDC, m_pManager, m_rcItem, m_rcPaint, m_lightImage, m_lightColor, m_lightAlpha))
+    return;
+  CRenderEngine::DrawColor(hDC, m_rcItem, WithAlpha(m_lightColor, m_lightAlpha), Scale(kCapRadius + kGlowRing / 2));
+}
+
+void CDeviceKeyButtonUI::PaintBkColor(HDC hDC) {
+  PaintGlow(hDC);
+  const bool lookImage = !(m_keyDefault ? m_keyUnsetImage : m_keySetImage).IsEmpty();
+  if (lookImage || !UsesDefaultFace()) {
+    CButtonUI::PaintBkColor(hDC);
+    return;
+  }
+  // The cap: raised face inside the glow ring, the light showing through it.
+  RECT cap = m_rcItem;
+  const int ring = Scale(kGlowRing);
+  cap.left += ring;
+  cap.top += ring;
+  cap.right -= ring;
+  cap.bottom -= ring;
+  const bool hot = (m_uButtonState & (UISTATE_HOT | UISTATE_PUSHED)) != 0;
+  CRenderEngine::DrawColor(hDC, cap, hot ? kColorBorder : kColorRaised, Scale(kCapRadius));
+  if (m_lightAlpha > 0)
+    CRenderEngine::DrawColor(hDC, cap, WithAlpha(m_lightColor, m_lightAlpha * kFaceGlow / 255), Scale(kCapRadius));
+}
+
+void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
+  const CDuiString& look = m_keyDefault ? m_keyUnsetImage : m_keySetImage;
+  if (!look.IsEmpty() && DrawImage(hDC, look)) return;
+  CButtonUI::PaintStatusImage(hDC);
+}
+
+void CDeviceKeyButtonUI::PaintBorder(HDC hDC) {
+  CButtonUI::PaintBorder(hDC);
+  if (!m_keyDefault) {
+    const int d = Scale(kDotSize), in = Scale(kDotInset);
+    const RECT dot{m_rcItem.right - in - d, m_rcItem.top + in, m_rcItem.right - in, m_rcItem.top + in + d};
+    CRenderEngine::DrawEllipse(hDC, dot, kColorAccent);
+  }
+  if (m_selected) CRenderEngine::DrawBorder(hDC, m_rcItem, Scale(2), kColorAccent, Scale(kCapRadius + 1));
+}
+
+}  // namespace talmi

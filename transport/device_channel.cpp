@@ -115,11 +115,21 @@ ChannelResult CDeviceChannel::SetTableLength(unsigned n) {
   return kResultOk;
 }
 
+void CDeviceChannel::SetTimeouts(const ChannelTimeouts& timeouts) {
+  cableTimeoutMs_.store(timeouts.cableMs, std::memory_order_relaxed);
+  receiverTimeoutMs_.store(timeouts.receiverMs, std::memory_order_relaxed);
+}
+
+ChannelTimeouts CDeviceChannel::Timeouts() const {
+  return {cableTimeoutMs_.load(std::memory_order_relaxed),
+          receiverTimeoutMs_.load(std::memory_order_relaxed)};
+}
+
 CDeviceChannel::Link CDeviceChannel::CurrentLink() {
   if (receiverMode_.load(std::memory_order_relaxed)) {
-    return {&receiver_, kReceiverTimeoutMs, true};
+    return {&receiver_, receiverTimeoutMs_.load(std::memory_order_relaxed), true};
   }
-  return {&cable_, kCableTimeoutMs, false};
+  return {&cable_, cableTimeoutMs_.load(std::memory_order_relaxed), false};
 }
 
 // Up to two reads until the echo; in receiver mode 0xAA ends it at once.
@@ -295,11 +305,12 @@ ChannelResult CDeviceChannel::StreamChunk(uint16_t offset, std::span<const uint8
   {
     std::lock_guard<std::mutex> io(ioLock_);
     uint32_t count = 0;
-    if (cable_.Write(req.data(), frame::kSize, &count, kCableTimeoutMs) == 0 || count == 0) {
+    const uint32_t timeoutMs = cableTimeoutMs_.load(std::memory_order_relaxed);
+    if (cable_.Write(req.data(), frame::kSize, &count, timeoutMs) == 0 || count == 0) {
       return kResultNotWritten;
     }
     // No echo test here; a missing reply only leaves the status byte clear.
-    (void)cable_.Read(reply.data(), frame::kSize, &count, kCableTimeoutMs);
+    (void)cable_.Read(reply.data(), frame::kSize, &count, timeoutMs);
   }
   return StatusResult(reply[frame::kOffStatus]);
 }

@@ -19,6 +19,12 @@
 
 namespace talmi {
 
+// Time-out of each write and each reply read, per link.
+struct ChannelTimeouts {
+  uint32_t cableMs = kCableTimeoutMs;
+  uint32_t receiverMs = kReceiverTimeoutMs;
+};
+
 class CDeviceChannel {
  public:
   CDeviceChannel();
@@ -35,6 +41,11 @@ class CDeviceChannel {
   uint8_t ChunkSize() const { return chunkSize_.load(std::memory_order_relaxed); }
   bool ReceiverMode() const { return receiverMode_.load(std::memory_order_relaxed); }
   bool Busy() const { return busy_.load(std::memory_order_relaxed) != 0; }
+
+  // The devices' own time-outs unless set otherwise (tests that wait one out
+  // take milliseconds).
+  void SetTimeouts(const ChannelTimeouts& timeouts);
+  ChannelTimeouts Timeouts() const;
 
   // Set by the owner once the HID object of the current link is open.
   void SetOpen(bool open) { open_.store(open, std::memory_order_release); }
@@ -101,6 +112,8 @@ class CDeviceChannel {
   std::atomic<bool> open_{false};
   std::atomic<bool> receiverMode_{false};
   std::atomic<uint8_t> chunkSize_{kReceiverChunk};
+  std::atomic<uint32_t> cableTimeoutMs_{kCableTimeoutMs};
+  std::atomic<uint32_t> receiverTimeoutMs_{kReceiverTimeoutMs};
 
   CHidDevice cable_;
   CHidDevice receiver_;

@@ -94,7 +94,8 @@ inline constexpr uint8_t kCableChunk = 56;
 inline constexpr uint8_t kReceiverChunk = 24;
 inline constexpr uint8_t kShootChunk = 56;  // on both links
 
-// Time-out of each write and each read attempt.
+// Time-out of each write and each read attempt (a channel may be given
+// others, see CDeviceChannel::SetTimeouts).
 inline constexpr uint32_t kCableTimeoutMs = 1000;
 inline constexpr uint32_t kReceiverTimeoutMs = 5000;
 // Reply reads per transaction until the echo is seen.

@@ -51,14 +51,14 @@ TEST_F(SimFaultTest, NoReplySwallowsTheFrameThenAnswersAgain) {
 }
 
 TEST_F(SimFaultTest, LateReplyArrivesAfterItsDelayAndStaysQueued) {
-  kb_.cable->SetReplyDelay(1000);
+  kb_.cable->SetReplyDelay(250);
   ASSERT_TRUE(Write(*cable_, ReadRequest(0x05, 0, 1)));
   EXPECT_TRUE(ReadOne(*cable_, 0).empty());  // not yet
   const auto late = ReadOne(*cable_);
   EXPECT_EQ(SimFrameCommandOf(late), 0x05);
 
   // A reply the host gave up on is still the next report it reads: stale.
-  kb_.cable->SetReplyDelay(300);
+  kb_.cable->SetReplyDelay(80);
   ASSERT_TRUE(Write(*cable_, ReadRequest(0x03, 0, 34)));
   EXPECT_TRUE(ReadOne(*cable_, 0).empty());
   kb_.cable->SetReplyDelay(0);

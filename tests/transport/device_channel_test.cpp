@@ -525,7 +525,11 @@ TEST_F(ChannelFixture, EchoByteAaOnTheCableIsNotUnreachable) {
 // ---------------------------------------------------------------------------
 // A device that stops answering or goes away.
 
+// Tests that wait out a time-out shorten it: the behaviour is the same.
+constexpr ChannelTimeouts kShortTimeouts{.cableMs = 100, .receiverMs = 100};
+
 TEST_F(ChannelFixture, UnplugMidTransferEndsWithinTheTimeOutBound) {
+  channel_.SetTimeouts(kShortTimeouts);
   AttachCable();
   kb_.cable->FailUnplugAfterFrames(3);
   const auto start = std::chrono::steady_clock::now();
@@ -534,16 +538,21 @@ TEST_F(ChannelFixture, UnplugMidTransferEndsWithinTheTimeOutBound) {
   EXPECT_EQ(result, kResultNothing);  // the third request went out, its reply never came
   EXPECT_EQ(ChunksOf(*kb_.cable, Command::WriteKeyTable).size(), 3u);
   // One write and two reply reads at most.
-  EXPECT_LT(elapsed, std::chrono::milliseconds(kCableTimeoutMs * (1 + kMaxReplyReads)));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(kCableTimeoutMs));
   // Later requests cannot be written.
   EXPECT_EQ(channel_.BeginSession(), kResultNotWritten);
   EXPECT_FALSE(channel_.Busy());
 }
 
 TEST_F(ChannelFixture, SilentDeviceCostsTheReadTimeOutThenRecovers) {
+  channel_.SetTimeouts(kShortTimeouts);
   AttachCable();
   kb_.cable->FailNoReply(1);
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(channel_.BeginSession(), kResultNothing);
+  // Two reply reads of the channel's own time-out, not the device default.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kCableTimeoutMs));
+  EXPECT_EQ(channel_.Timeouts().cableMs, kShortTimeouts.cableMs);
   EXPECT_EQ(channel_.BeginSession(), kResultOk);
   EXPECT_EQ(ChunksOf(*kb_.cable, Command::BeginSession).size(), 2u);
 }

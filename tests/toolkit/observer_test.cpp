@@ -52,8 +52,13 @@ TEST(ObserverTest, EitherSideMayGoFirst) {
   EXPECT_EQ(obs->GetReceiverCount(), 0);
   Receiver r;
   r.AddObserver(obs.get());
+  EXPECT_EQ(r.GetObserverCount(), 1);
   obs.reset();  // the receiver is unhooked, its destructor must not touch it
-  SUCCEED();
+  EXPECT_EQ(r.GetObserverCount(), 0);
+  ObserverImpl<int, SkinParam> next;
+  r.AddObserver(&next);
+  next.Broadcast(SkinParam{false, 0, "after"});
+  EXPECT_EQ(r.got, (std::vector<std::string>{"after"}));
 }
 
 TEST(ObserverTest, AReceiverRemovedDuringABroadcastIsSkipped) {

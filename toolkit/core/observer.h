@@ -77,6 +77,7 @@ class ReceiverImpl {
   }
   virtual ReturnT Receive(ParamT param) = 0;
   virtual ReturnT Respond(ParamT param, Observer*) { return Receive(param); }
+  int GetObserverCount() const { return static_cast<int>(m_observers.size()); }
 
  private:
   friend class ObserverImpl<ReturnT, ParamT>;

@@ -1,0 +1,89 @@
+#pragma once
+// Device pages built from the test page template, as the main window builds
+// them: the page class by name, the selection panel and key buttons of the
+// ui layer, then the set-up calls in their order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "devices/orvane_usb_device.h"
+#include "devices/register_pages.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
+#include "transport/supported_devices.h"
+#include "ui/device_key_button_ui.h"
+#include "ui/select_panel_ui.h"
+
+namespace talmi::test {
+
+inline const std::string& DevicesDataDir() {
+  static const std::string dir = std::string(TALMI_SOURCE_DIR).append("/tests/devices/data/");
+  return dir;
+}
+inline constexpr const char* kTestPageXml = "XML\\DeviceXml\\testdevice.xml";
+
+// The classes the main window's create-control callback answers.
+class PageSkinCallback : public IDialogBuilderCallback {
+ public:
+  CControlUI* CreateControl(const CDuiString& className) override {
+    if (className.CompareNoCase(kSelectPanelClass) == 0) return new CSelectPanelUI;
+    if (className.CompareNoCase(kDeviceKeyButtonClass) == 0) return new CDeviceKeyButtonUI;
+    return CreateDevicePage(className);
+  }
+};
+
+struct PageSetup {
+  int keyCount = 11;
+  int lightCount = 15;
+  int kindRow = static_cast<int>(PageKind::Keyboard);
+  int modeFlag = 0;
+  std::string sharedName = "keyboard";
+  std::string kindName = "keyboard";
+  int identityRow = 0;  // row of kSupportedInterfaces
+  int viewParam = 0;
+};
+
+// The set-up calls of the main window, in their order.
+inline void ConfigurePage(COrvaneUSBDevice* page, const PageSetup& s, CPaintManagerUI* manager = nullptr,
+                          HWND main = nullptr) {
+  page->SetMainManager(manager);
+  page->SetPageXml(kTestPageXml);
+  page->SetMainWindow(main);
+  page->SetKeyCount(s.keyCount);
+  page->SetLightCount(s.lightCount);
+  page->SetKindRow(s.kindRow);
+  page->SetModeFlag(s.modeFlag);
+  page->SetExtraValue(-1);
+  page->SetSharedName(s.sharedName);
+  page->SetKindName(s.kindName);
+  page->SetPowerIndicator(nullptr);
+  page->SetIdentity(DeviceIdentity(kSupportedInterfaces[static_cast<size_t>(s.identityRow)]));
+  page->SetViewParam(s.viewParam);
+  page->SetLightSettingsName("kelma_light");
+  page->BindControls();
+}
+
+// Every test reads the test skin folder.
+class DevicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CResourceManager::GetInstance()->Release();
+    CPaintManagerUI::SetResourceType(UILIB_FILE);
+    CPaintManagerUI::SetResourcePath(DevicesDataDir());
+    ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
+  }
+  void TearDown() override { CResourceManager::GetInstance()->Release(); }
+
+  // A page outside any window, owned by the test.
+  std::unique_ptr<COrvaneUSBDevice> BuildPage(const PageSetup& s = {}) {
+    PageSkinCallback callback;
+    CDialogBuilder builder;
+    COrvaneUSBDevice* page = AsDevicePage(builder.Create(kTestPageXml, "", &callback));
+    if (page) ConfigurePage(page, s);
+    return std::unique_ptr<COrvaneUSBDevice>(page);
+  }
+};
+
+}  // namespace talmi::test

@@ -355,7 +355,27 @@ std::string SimNodeName(const std::string& node) {
   return name;
 }
 
-CSimBus::~CSimBus() { UnplugAll(); }
+CSimBus::~CSimBus() {
+  UnplugAll();
+  if (changeFd_ >= 0) ::close(changeFd_);
+}
+
+int CSimBus::ChangeFd() const {
+  std::lock_guard lk(mutex_);
+  if (changeFd_ < 0) changeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  return changeFd_;
+}
+
+void CSimBus::SignalChange() const {
+  int fd = -1;
+  {
+    std::lock_guard lk(mutex_);
+    fd = changeFd_;
+  }
+  if (fd < 0) return;
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
+}
 
 bool CSimBus::Plug(std::shared_ptr<CSimNode> node) {
   if (!node) return false;
@@ -368,6 +388,10 @@ bool CSimBus::Plug(std::shared_ptr<CSimNode> node) {
   if (pacing_) node->SetPacing(true);
   node->MarkPlugged();
   nodes_.push_back(std::move(node));
+  if (changeFd_ >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(changeFd_, &one, sizeof one);
+  }
   return true;
 }
 
@@ -375,8 +399,11 @@ bool CSimBus::Unplug(const std::string& node) {
   std::shared_ptr<CSimNode> found = Find(node);
   if (!found) return false;
   found->Unplug();
-  std::lock_guard lk(mutex_);
-  std::erase(nodes_, found);
+  {
+    std::lock_guard lk(mutex_);
+    std::erase(nodes_, found);
+  }
+  SignalChange();
   return true;
 }
 
@@ -387,6 +414,7 @@ void CSimBus::UnplugAll() {
     nodes.swap(nodes_);
   }
   for (auto& n : nodes) n->Unplug();
+  if (!nodes.empty()) SignalChange();
 }
 
 std::shared_ptr<CSimNode> CSimBus::Find(const std::string& node) const {

@@ -152,6 +152,10 @@ class CSimBus : public IHidBackend {
   [[nodiscard]] std::shared_ptr<CSimNode> Find(const std::string& node) const;
   // Pacing for every present node and every node plugged later.
   void SetPacing(bool on);
+  // An eventfd that turns readable whenever a node is plugged or unplugged
+  // through the bus, so a scanner can sleep until the node set changes; the
+  // reader drains it. -1 when no eventfd could be made.
+  int ChangeFd() const;
 
   // IHidBackend. Enumeration lists present nodes sorted by name.
   bool Enumerate(std::vector<HidNodeInfo>& out) override;
@@ -160,9 +164,12 @@ class CSimBus : public IHidBackend {
                                        bool shareReadOnly) override;
 
  private:
+  void SignalChange() const;
+
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<CSimNode>> nodes_;
   bool pacing_ = false;
+  mutable int changeFd_ = -1;
 };
 
 // "sim:keyboard?vid_320f&…" → "keyboard"; names without the prefix pass.

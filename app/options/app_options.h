@@ -1,0 +1,33 @@
+#pragma once
+// The program's command line.
+#include <string>
+#include <vector>
+
+namespace talmi {
+
+struct AppOptions {
+  // Simulated devices to plug: "keyboard", "keyboard-receiver", "headset".
+  std::vector<std::string> simulate;
+  bool debug = false;
+  bool hidden = false;        // start in the tray
+  std::string screenshot;     // save the main window after the first pass
+  int exitAfterMs = -1;       // close the program after this long
+  bool udevRule = false;      // print the udev rule and exit
+  bool version = false;
+  bool help = false;
+  bool check = false;         // the command-line device check
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+
+// The simulated device names --simulate accepts.
+inline constexpr const char* kSimulatedNames[] = {"keyboard", "keyboard-receiver", "headset"};
+
+// 1 parsed, negative on a bad argument (error holds the one-line reason).
+[[nodiscard]] int ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
+
+// The usage text with the program's base name.
+std::string AppUsage(const char* argv0);
+
+}  // namespace talmi

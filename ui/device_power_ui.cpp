@@ -113,6 +113,8 @@ bool CMpDevicePowerUI::FindChildren(Children& out) const {
 void CMpDevicePowerUI::SetKind(int kind, int role) {
   m_kind = kind;
   m_role = role;
+  // Only the charging mouse pad has a phone to show.
+  if (CControlUI* phone = Child(kPowerPhoneName)) phone->SetVisible(kind == kKindMousePad);
 }
 
 void CMpDevicePowerUI::ShowPowerBlock(bool show) {

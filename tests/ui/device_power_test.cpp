@@ -45,7 +45,7 @@ struct StatusCase {
   int progress;
   bool barShown;
   const char* statusImage;        // "" = left as it was (none)
-  std::optional<bool> logoShown;  // nullopt = left as it was (shown)
+  std::optional<bool> logoShown;  // nullopt = left as it was (hidden)
   const char* phoneImage;         // "" = left as it was (the skin's)
   const char* phoneKey;
 };
@@ -62,7 +62,8 @@ TEST_P(PowerStatus, ShowsTheBlockByItsBytes) {
   EXPECT_EQ(bar->GetValue(), c.progress);
   EXPECT_EQ(bar->IsVisible(), c.barShown);
   EXPECT_EQ(Child(kPowerStatusName)->GetBkImage(), c.statusImage);
-  EXPECT_EQ(Child(kPowerWirelessLogoName)->IsVisible(), c.logoShown.value_or(true));
+  EXPECT_EQ(Child(kPowerWirelessLogoName)->IsVisible(), c.logoShown.value_or(false));
+  EXPECT_EQ(Child(kPowerPhoneName)->IsVisible(), c.kind == 3);
   if (*c.phoneImage) {
     EXPECT_EQ(Child(kPowerPhoneName)->GetBkImage(), c.phoneImage);
     EXPECT_EQ(Child(kPowerPhoneName)->GetToolTip(), c.phoneKey);

@@ -1,6 +1,7 @@
 #include "glyphs.h"
 
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QPen>
 
 namespace skinimg {
@@ -110,14 +111,17 @@ void LinkedRings(QPainter& p, QColor c) {
   p.drawEllipse(QPointF(0.64, 0.5), 0.22, 0.22);
 }
 
-void SyncBadge(QPainter& p, QColor ring, QColor backdrop) {
-  p.save();
-  p.translate(0.56, 0.58);
-  p.scale(0.42, 0.42);
-  Solid(p, backdrop);
-  p.drawRoundedRect(QRectF(0.02, 0.14, 0.96, 0.72), 0.36, 0.36);
-  LinkedRings(p, ring);
-  p.restore();
+void SyncHalo(QPainter& p, QColor c) {
+  QRadialGradient glow(QPointF(0.5, 0.5), 0.5);
+  QColor inner = c, outer = c;
+  inner.setAlphaF(0.28);
+  outer.setAlphaF(0.0);
+  glow.setColorAt(0.0, inner);
+  glow.setColorAt(0.6, inner);
+  glow.setColorAt(1.0, outer);
+  p.setPen(Qt::NoPen);
+  p.setBrush(glow);
+  p.drawEllipse(QRectF(0, 0, 1, 1));
 }
 
 void Plug(QPainter& p, QColor c) {

@@ -17,8 +17,9 @@ void Unknown(QPainter& p, QColor c);
 
 // Linked rings: the synchronised-lighting mark (whole square).
 void LinkedRings(QPainter& p, QColor c);
-// The badge version in the lower right corner of a device icon.
-void SyncBadge(QPainter& p, QColor ring, QColor backdrop);
+// A soft glow behind a device glyph that takes part in synchronised
+// lighting (the linked-rings mark beside the icon says the rest).
+void SyncHalo(QPainter& p, QColor c);
 
 // Power states.
 void Plug(QPainter& p, QColor c);

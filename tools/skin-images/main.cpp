@@ -27,7 +27,6 @@ const QColor kSelected(0x2F, 0x9B, 0xFF);  // accent
 const QColor kText(0xE6, 0xE8, 0xEE);
 const QColor kSuccess(0x30, 0xA4, 0x6C);
 const QColor kDisabled(0x5C, 0x63, 0x70);
-const QColor kBackdrop(0x16, 0x18, 0x1D);
 
 bool Write(const QString& folder, const QString& name, int size, const Glyph& draw) {
   const int px = size * kOversample;
@@ -67,12 +66,12 @@ bool WriteDeviceIcons(const QString& skin) {
     // The glyph sits in the middle 80% of the icon.
     auto icon = [&](QColor c, bool sync) {
       return [=](QPainter& p) {
+        if (sync) skinimg::SyncHalo(p, kSelected);
         p.save();
         p.translate(0.1, 0.1);
         p.scale(0.8, 0.8);
         d.draw(p, c);
         p.restore();
-        if (sync) skinimg::SyncBadge(p, kSelected, kBackdrop);
       };
     };
     ok &= Write(folder, stem + "_normal.png", kDeviceIcon, icon(kNormal, false));

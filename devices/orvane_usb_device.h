@@ -220,6 +220,10 @@ class COrvaneUSBDevice : public CHorizontalLayoutUI,
   int AttachListener(const std::string& path, bool receiver);
   void DetachListener();
 
+  // The stream bytes of the current lights (3 × lightCount), as
+  // PushLightFrame sends them; returns the bytes used.
+  size_t BuildFrame(std::span<uint8_t> out) const;
+
   // One pass of a lighting thread: counts a tick and, when the threshold is
   // reached and the page is not in synchronised lighting, runs the effect
   // and pushes the frame. True when a step ran.

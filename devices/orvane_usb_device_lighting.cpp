@@ -102,18 +102,21 @@ void COrvaneUSBDevice::ShowLightOnControl(CControlUI* control, const LightEntry&
   ShowLightOn(control, e);
 }
 
+size_t COrvaneUSBDevice::BuildFrame(std::span<uint8_t> out) const {
+  std::lock_guard<std::mutex> g(m_lightLock);
+  return BuildLightFrame(m_lights, out);
+}
+
 void COrvaneUSBDevice::PushLightFrame() {
   if (!m_primary.IsOpen()) return;
   std::array<uint8_t, kMaxLightFrame> frame{};
-  std::vector<LightEntry> shown;
-  size_t bytes = 0;
+  const size_t bytes = BuildFrame(frame);
   // Controls belong to the UI thread: a worker's push streams only, and the
   // strip entry's frame timer shows the same table on screen.
-  const bool onUiThread = IsUiThread();
-  {
+  std::vector<LightEntry> shown;
+  if (IsUiThread()) {
     std::lock_guard<std::mutex> g(m_lightLock);
-    bytes = BuildLightFrame(m_lights, frame);
-    if (onUiThread) shown = m_lights;
+    shown = m_lights;
   }
   for (size_t i = 0; i < shown.size() && i < m_lightControls.size(); ++i) {
     CControlUI* c = m_lightControls[i];

@@ -8,6 +8,7 @@
 #include "profiles/name_rules.h"
 #include "profiles/profile_folders.h"
 #include "profiles/store_path.h"
+#include "transport/supported_devices.h"
 
 namespace talmi {
 namespace {
@@ -227,7 +228,7 @@ int CProfileList::ResetProfile() {
   if (path.empty()) return 0;
   Json::Value fresh = ReadTemplate();
   if (!fresh.isObject()) return 0;
-  if (kind_ == kProfileKindHeadset) {
+  if (kind_ == KindCode(talmi::DeviceKind::Headset)) {
     const Json::Value old = ReadJsonFile(path);
     const Json::Value* devices = JsonArrayMember(old, "Device");
     const Json::Value* oldEntry = devices == nullptr ? nullptr : JsonElement(*devices, 0);

@@ -20,9 +20,6 @@ namespace talmi {
 
 inline constexpr const char* kProfileListName = "ProfileList.ini";
 inline constexpr size_t kMaxAddedProfiles = 50;
-// Device kind codes the rules depend on.
-inline constexpr int kProfileKindHeadset = 7;
-
 // Results of RenameProfile.
 inline constexpr int kRenameDone = 1;
 inline constexpr int kRenameTaken = 0;

@@ -46,12 +46,18 @@ struct DeviceKindInfo {
 };
 
 inline constexpr std::array<DeviceKindInfo, 6> kDeviceKinds{{
-    {DeviceKind::KeyboardCable, PageKind::Keyboard, DeviceKind::KeyboardReceiver, false},
-    {DeviceKind::KeyboardReceiver, PageKind::Keyboard, DeviceKind::KeyboardCable, true},
-    {DeviceKind::MouseCable, PageKind::Mouse, DeviceKind::MouseReceiver, false},
-    {DeviceKind::MouseReceiver, PageKind::Mouse, DeviceKind::MouseCable, true},
-    {DeviceKind::MousePad, PageKind::MousePad, DeviceKind::None, false},
-    {DeviceKind::Headset, PageKind::Headset, DeviceKind::None, false},
+    {.kind = DeviceKind::KeyboardCable, .page = PageKind::Keyboard,
+     .partner = DeviceKind::KeyboardReceiver, .receiver = false},
+    {.kind = DeviceKind::KeyboardReceiver, .page = PageKind::Keyboard,
+     .partner = DeviceKind::KeyboardCable, .receiver = true},
+    {.kind = DeviceKind::MouseCable, .page = PageKind::Mouse, .partner = DeviceKind::MouseReceiver,
+     .receiver = false},
+    {.kind = DeviceKind::MouseReceiver, .page = PageKind::Mouse, .partner = DeviceKind::MouseCable,
+     .receiver = true},
+    {.kind = DeviceKind::MousePad, .page = PageKind::MousePad, .partner = DeviceKind::None,
+     .receiver = false},
+    {.kind = DeviceKind::Headset, .page = PageKind::Headset, .partner = DeviceKind::None,
+     .receiver = false},
 }};
 
 // nullptr for an unknown code.
@@ -86,21 +92,114 @@ struct DeviceIdentity : InterfaceIdentity {
 // not compared.
 bool SameInterface(const InterfaceIdentity& a, const InterfaceIdentity& b);
 
-// Rows 2-9 carry IDs 0: placeholders that no attached device matches until
-// the products' real IDs are known.
-inline constexpr std::array<InterfaceIdentity, 11> kSupportedInterfaces{{
-    {0x320F, 0x5055, 1, 4, 1, kRolePrimary, 0, kUsagePageVendor, kUsageVendor, 1, 2},
-    {0x320F, 0x5055, 1, 3, 1, kRoleSecondary, 0, kUsagePageConsumer, kUsageConsumerControl, 1, 3},
-    {0, 0, 1, 4, 9, kRolePrimary, 0, kUsagePageVendor, kUsageVendor, 1, 0},
-    {0, 0, 1, 3, 9, kRoleSecondary, 0, kUsagePageConsumer, kUsageConsumerControl, 1, 1},
-    {0, 0, 1, 4, 2, kRolePrimary, 0, kUsagePageVendor, kUsageVendor, 1, 6},
-    {0, 0, 1, 3, 2, kRoleSecondary, 0, kUsagePageConsumer, kUsageConsumerControl, 1, 7},
-    {0, 0, 1, 4, 6, kRolePrimary, 0, kUsagePageVendor, kUsageVendor, 1, 4},
-    {0, 0, 1, 3, 6, kRoleSecondary, 0, kUsagePageConsumer, kUsageConsumerControl, 1, 5},
-    {0, 0, 1, 4, 3, kRolePrimary, 0, kUsagePageVendor, kUsageVendor, 0, 0},
-    {0, 0, 1, 3, 3, kRoleSecondary, 0, kUsagePageConsumer, kUsageConsumerControl, 0, 0},
-    {0x0C76, 0x1630, 3, 0, 7, kRolePrimary, 0, kUsagePageConsumer, kUsageConsumerControl, 0, 0},
+// Each product's USB IDs, declared once. The real IDs of the receiver
+// keyboard, the mice and the mouse pad are not known: their rows carry 0,
+// placeholders that no attached device matches.
+struct ProductIds {
+  uint16_t vendorId = 0;
+  uint16_t productId = 0;
+};
+inline constexpr ProductIds kKeyboardIds{.vendorId = 0x320F, .productId = 0x5055};
+inline constexpr ProductIds kHeadsetIds{.vendorId = 0x0C76, .productId = 0x1630};
+inline constexpr ProductIds kPlaceholderIds{};
+inline constexpr ProductIds kKeyboardReceiverIds = kPlaceholderIds;
+inline constexpr ProductIds kMouseIds = kPlaceholderIds;
+inline constexpr ProductIds kMouseReceiverIds = kPlaceholderIds;
+inline constexpr ProductIds kMousePadIds = kPlaceholderIds;
+
+// Keyboards, mice and pads expose interface 1 with the command channel on
+// collection 4 and consumer control on collection 3; the headset exposes
+// interface 3 without collections.
+inline constexpr uint16_t kDeviceInterface = 1;
+inline constexpr uint16_t kVendorCollection = 4;
+inline constexpr uint16_t kConsumerCollection = 3;
+inline constexpr uint16_t kHeadsetInterface = 3;
+
+// Row indices of kSupportedInterfaces.
+enum InterfaceRow : uint16_t {
+  kRowKeyboardVendor = 0,
+  kRowKeyboardConsumer,
+  kRowKeyboardReceiverVendor,
+  kRowKeyboardReceiverConsumer,
+  kRowMouseVendor,
+  kRowMouseConsumer,
+  kRowMouseReceiverVendor,
+  kRowMouseReceiverConsumer,
+  kRowMousePadVendor,
+  kRowMousePadConsumer,
+  kRowHeadset,
+  kInterfaceRowCount,
+};
+
+inline constexpr int kNoPartner = -1;
+
+// The command channel collection of a keyboard, mouse or pad.
+constexpr InterfaceIdentity VendorRow(ProductIds ids, DeviceKind kind, int partner) {
+  return {.vendorId = ids.vendorId,
+          .productId = ids.productId,
+          .interfaceNumber = kDeviceInterface,
+          .collectionNumber = kVendorCollection,
+          .kind = KindCode(kind),
+          .role = kRolePrimary,
+          .usagePage = kUsagePageVendor,
+          .usage = kUsageVendor,
+          .hasPartner = uint16_t(partner != kNoPartner),
+          .partnerIndex = uint16_t(partner != kNoPartner ? partner : 0)};
+}
+
+// The consumer-control collection of the same device.
+constexpr InterfaceIdentity ConsumerRow(ProductIds ids, DeviceKind kind, int partner) {
+  InterfaceIdentity row = VendorRow(ids, kind, partner);
+  row.collectionNumber = kConsumerCollection;
+  row.role = kRoleSecondary;
+  row.usagePage = kUsagePageConsumer;
+  row.usage = kUsageConsumerControl;
+  return row;
+}
+
+inline constexpr std::array<InterfaceIdentity, kInterfaceRowCount> kSupportedInterfaces{{
+    VendorRow(kKeyboardIds, DeviceKind::KeyboardCable, kRowKeyboardReceiverVendor),
+    ConsumerRow(kKeyboardIds, DeviceKind::KeyboardCable, kRowKeyboardReceiverConsumer),
+    VendorRow(kKeyboardReceiverIds, DeviceKind::KeyboardReceiver, kRowKeyboardVendor),
+    ConsumerRow(kKeyboardReceiverIds, DeviceKind::KeyboardReceiver, kRowKeyboardConsumer),
+    VendorRow(kMouseIds, DeviceKind::MouseCable, kRowMouseReceiverVendor),
+    ConsumerRow(kMouseIds, DeviceKind::MouseCable, kRowMouseReceiverConsumer),
+    VendorRow(kMouseReceiverIds, DeviceKind::MouseReceiver, kRowMouseVendor),
+    ConsumerRow(kMouseReceiverIds, DeviceKind::MouseReceiver, kRowMouseConsumer),
+    VendorRow(kMousePadIds, DeviceKind::MousePad, kNoPartner),
+    ConsumerRow(kMousePadIds, DeviceKind::MousePad, kNoPartner),
+    {.vendorId = kHeadsetIds.vendorId,
+     .productId = kHeadsetIds.productId,
+     .interfaceNumber = kHeadsetInterface,
+     .collectionNumber = 0,
+     .kind = KindCode(DeviceKind::Headset),
+     .role = kRolePrimary,
+     .usagePage = kUsagePageConsumer,
+     .usage = kUsageConsumerControl},
 }};
+
+// Partner rows point at each other, on the same interface and collection
+// with the same role, and join the kinds the kind table pairs.
+constexpr bool PartnersPointAtEachOther(std::span<const InterfaceIdentity> rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const InterfaceIdentity& row = rows[i];
+    if (row.hasPartner == 0) continue;
+    if (row.partnerIndex >= rows.size()) return false;
+    const InterfaceIdentity& other = rows[row.partnerIndex];
+    if (other.hasPartner == 0 || other.partnerIndex != i) return false;
+    if (other.interfaceNumber != row.interfaceNumber ||
+        other.collectionNumber != row.collectionNumber || other.role != row.role) {
+      return false;
+    }
+    bool paired = false;
+    for (const DeviceKindInfo& k : kDeviceKinds) {
+      paired = paired || (KindCode(k.kind) == row.kind && KindCode(k.partner) == other.kind);
+    }
+    if (!paired) return false;
+  }
+  return true;
+}
+static_assert(PartnersPointAtEachOther(kSupportedInterfaces));
 
 inline constexpr std::string_view kDeviceStripXml = "XML\\CustomControlXML\\DeviceOption.xml";
 inline constexpr std::string_view kTabHeaderName = "tab_header_device";
@@ -118,13 +217,40 @@ struct DeviceKindView {
   int32_t role;
 };
 
+constexpr DeviceKindView KindView(std::string_view kindName, int32_t pageParam, ProductIds ids,
+                                  DeviceKind kind) {
+  return {.stripXml = kDeviceStripXml,
+          .tabHeader = kTabHeaderName,
+          .powerArea = kPowerAreaName,
+          .kindName = kindName,
+          .pageParam = pageParam,
+          .vendorId = ids.vendorId,
+          .productId = ids.productId,
+          .kind = KindCode(kind),
+          .role = kRolePrimary};
+}
+
 // Indexed by PageKind.
 inline constexpr std::array<DeviceKindView, 4> kDeviceKindViews{{
-    {kDeviceStripXml, kTabHeaderName, kPowerAreaName, "mouse", 1, 0, 0, 2, 0},
-    {kDeviceStripXml, kTabHeaderName, kPowerAreaName, "keyboard", 0, 0x320F, 0x5055, 1, 0},
-    {kDeviceStripXml, kTabHeaderName, kPowerAreaName, "MousePad", 2, 0, 0, 3, 0},
-    {kDeviceStripXml, kTabHeaderName, kPowerAreaName, "HD", 3, 0x0C76, 0x1630, 7, 0},
+    KindView("mouse", 1, kMouseIds, DeviceKind::MouseCable),
+    KindView("keyboard", 0, kKeyboardIds, DeviceKind::KeyboardCable),
+    KindView("MousePad", 2, kMousePadIds, DeviceKind::MousePad),
+    KindView("HD", 3, kHeadsetIds, DeviceKind::Headset),
 }};
+
+// Each view row's kind is the page kind it stands at.
+consteval bool ViewsFollowPageKinds() {
+  for (size_t i = 0; i < kDeviceKindViews.size(); ++i) {
+    bool found = false;
+    for (const DeviceKindInfo& k : kDeviceKinds) {
+      found = found || (KindCode(k.kind) == kDeviceKindViews[i].kind &&
+                        static_cast<size_t>(k.page) == i);
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(ViewsFollowPageKinds());
 
 struct DevicePageTemplate {
   int32_t lightCount;
@@ -137,10 +263,14 @@ struct DevicePageTemplate {
 
 // Indexed by PageKind.
 inline constexpr std::array<DevicePageTemplate, 4> kDevicePageTemplates{{
-    {15, 11, 1, -1, "XML\\DeviceXml\\mousedevice.xml", "kelma_light"},
-    {170, 170, 0, -1, "XML\\DeviceXml\\keyboarddevice.xml", "kelma_light"},
-    {15, 0, 0, -1, "XML\\DeviceXml\\mousepaddevice.xml", "kelma_light"},
-    {13, 0, 0, -1, "XML\\DeviceXml\\hs6533device.xml", "kelma_light"},
+    {.lightCount = 15, .keyCount = 11, .modeFlag = 1, .extra = -1,
+     .pageXml = "XML\\DeviceXml\\mousedevice.xml", .lightSettingsName = "kelma_light"},
+    {.lightCount = 170, .keyCount = 170, .modeFlag = 0, .extra = -1,
+     .pageXml = "XML\\DeviceXml\\keyboarddevice.xml", .lightSettingsName = "kelma_light"},
+    {.lightCount = 15, .keyCount = 0, .modeFlag = 0, .extra = -1,
+     .pageXml = "XML\\DeviceXml\\mousepaddevice.xml", .lightSettingsName = "kelma_light"},
+    {.lightCount = 13, .keyCount = 0, .modeFlag = 0, .extra = -1,
+     .pageXml = "XML\\DeviceXml\\hs6533device.xml", .lightSettingsName = "kelma_light"},
 }};
 
 struct UpdateModel {

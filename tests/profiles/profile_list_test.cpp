@@ -8,9 +8,12 @@
 
 #include "profile_test_support.h"
 #include "profiles/json_file.h"
+#include "transport/supported_devices.h"
 
 namespace talmi {
 namespace {
+
+constexpr int kHeadsetKind = KindCode(DeviceKind::Headset);
 
 namespace fs = std::filesystem;
 using test::ReadText;
@@ -273,7 +276,7 @@ TEST_F(ProfileListTest, Utf8NamesSurviveAReload) {
 }
 
 TEST_F(ProfileListTest, ResetRestoresTheTemplateAndTheHeadsetKeepsItsCustomEq) {
-  for (int kind : {1, kProfileKindHeadset}) {
+  for (int kind : {1, kHeadsetKind}) {
     MakeList({"a", "b"}, 1);
     list_.SetDeviceKind(kind);
     Json::Value mine = ProfileFile(1);
@@ -285,7 +288,7 @@ TEST_F(ProfileListTest, ResetRestoresTheTemplateAndTheHeadsetKeepsItsCustomEq) {
     EXPECT_EQ(reset["profilename"].asString(), "b");
     EXPECT_EQ(reset["profileUUID"].asString(), "id1");
     EXPECT_EQ(reset["Device"][0]["LightInfo"]["Light"].asInt(), 3);
-    const bool kept = kind == kProfileKindHeadset;
+    const bool kept = kind == kHeadsetKind;
     EXPECT_EQ(reset["Device"][0]["CustomEQNameInfo"][0]["Name"].asString(),
               kept ? "my eq" : "template eq");
     EXPECT_EQ(reset["Device"][0]["CustomEQHzValueInfo"][0][0]["value"].asInt(), kept ? 9 : 0);
@@ -340,7 +343,7 @@ TEST_F(ProfileListTest, TraversalThroughProfileIdsTouchesNothingOutside) {
     doc["profileselect"] = 0;
     ASSERT_EQ(WriteJsonFile(folder_ + "ProfileList.ini", doc), 1);
     CProfileList list;
-    list.SetDeviceKind(kProfileKindHeadset);
+    list.SetDeviceKind(kHeadsetKind);
     list.SetFolders(folder_, templatePath_);
     ASSERT_EQ(list.InitProfiles(), 1);
     EXPECT_EQ(list.GetProfileFilePath(0), "");

@@ -1,7 +1,10 @@
 // The supported-device tables and the path rules that need no device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 
 #include "transport/supported_devices.h"
 
@@ -56,6 +59,69 @@ TEST(SupportedInterfacesTest, PartnerRowsPointAtEachOther) {
     const DeviceKindInfo* info = FindDeviceKind(row.kind);
     ASSERT_NE(info, nullptr) << i;
     EXPECT_EQ(KindCode(info->partner), partner.kind) << i;
+  }
+}
+
+// The rows spelt out number by number: the named rows must build exactly
+// this table.
+TEST(SupportedInterfacesTest, RowsAsListed) {
+  // vid, pid, mi, col, kind, role, connected, page, usage, hasPartner, partner
+  constexpr uint16_t kRows[][11] = {
+      {0x320F, 0x5055, 1, 4, 1, 0, 0, 0xFF1C, 0x92, 1, 2},
+      {0x320F, 0x5055, 1, 3, 1, 0xFF, 0, 0x000C, 0x01, 1, 3},
+      {0, 0, 1, 4, 9, 0, 0, 0xFF1C, 0x92, 1, 0},
+      {0, 0, 1, 3, 9, 0xFF, 0, 0x000C, 0x01, 1, 1},
+      {0, 0, 1, 4, 2, 0, 0, 0xFF1C, 0x92, 1, 6},
+      {0, 0, 1, 3, 2, 0xFF, 0, 0x000C, 0x01, 1, 7},
+      {0, 0, 1, 4, 6, 0, 0, 0xFF1C, 0x92, 1, 4},
+      {0, 0, 1, 3, 6, 0xFF, 0, 0x000C, 0x01, 1, 5},
+      {0, 0, 1, 4, 3, 0, 0, 0xFF1C, 0x92, 0, 0},
+      {0, 0, 1, 3, 3, 0xFF, 0, 0x000C, 0x01, 0, 0},
+      {0x0C76, 0x1630, 3, 0, 7, 0, 0, 0x000C, 0x01, 0, 0},
+  };
+  ASSERT_EQ(std::size(kRows), kSupportedInterfaces.size());
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    const InterfaceIdentity& r = kSupportedInterfaces[i];
+    const uint16_t got[11] = {r.vendorId, r.productId, r.interfaceNumber, r.collectionNumber,
+                              r.kind, r.role, r.connected, r.usagePage, r.usage, r.hasPartner,
+                              r.partnerIndex};
+    EXPECT_TRUE(std::equal(std::begin(got), std::end(got), std::begin(kRows[i]))) << "row " << i;
+  }
+  // vid, pid, kind, role of each page kind's view row.
+  constexpr int32_t kViews[][4] = {{0, 0, 2, 0}, {0x320F, 0x5055, 1, 0}, {0, 0, 3, 0},
+                                   {0x0C76, 0x1630, 7, 0}};
+  for (size_t i = 0; i < std::size(kViews); ++i) {
+    const DeviceKindView& v = kDeviceKindViews[i];
+    EXPECT_EQ(v.vendorId, kViews[i][0]) << i;
+    EXPECT_EQ(v.productId, kViews[i][1]) << i;
+    EXPECT_EQ(v.kind, kViews[i][2]) << i;
+    EXPECT_EQ(v.role, kViews[i][3]) << i;
+  }
+}
+
+// The compile-time partner check refuses each way a table can go wrong.
+TEST(SupportedInterfacesTest, PartnerCheckCatchesBrokenTables) {
+  using Table = std::array<InterfaceIdentity, 2>;
+  const Table good{VendorRow(kKeyboardIds, DeviceKind::KeyboardCable, 1),
+                   VendorRow(kKeyboardReceiverIds, DeviceKind::KeyboardReceiver, 0)};
+  EXPECT_TRUE(PartnersPointAtEachOther(good));
+
+  struct Broken {
+    const char* what;
+    void (*spoil)(Table&);
+  };
+  const Broken cases[] = {
+      {"one-way partner", [](Table& t) { t[1].hasPartner = 0; }},
+      {"points at itself", [](Table& t) { t[1].partnerIndex = 1; }},
+      {"past the end", [](Table& t) { t[0].partnerIndex = 7; }},
+      {"other collection", [](Table& t) { t[1].collectionNumber = kConsumerCollection; }},
+      {"other role", [](Table& t) { t[1].role = kRoleSecondary; }},
+      {"kinds not paired", [](Table& t) { t[1].kind = KindCode(DeviceKind::MouseReceiver); }},
+  };
+  for (const Broken& c : cases) {
+    Table t = good;
+    c.spoil(t);
+    EXPECT_FALSE(PartnersPointAtEachOther(t)) << c.what;
   }
 }
 

@@ -1,0 +1,162 @@
+#pragma once
+// The real main window on the offscreen platform, on a simulated bus of its
+// own, with the user's folders in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_wnd/main_wnd.h"
+#include "app/startup/app_messages.h"
+#include "app/startup/control_classes.h"
+#include "app/startup/simulated_devices.h"
+#include "devices/orvane_usb_device.h"
+#include "platform/debug_output.h"
+#include "platform/hid_backend.h"
+#include "sim/sim_bus.h"
+#include "tests/platform/temp_env.h"
+#include "toolkit/controls/layouts.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
+#include "toolkit/window/toolkit_app.h"
+#include "ui/device_option_ui.h"
+
+namespace talmi::test {
+
+// Runs the UI loop until cond holds or a generous bound passes.
+inline bool WaitFor(const std::function<bool()>& cond, int boundMs = 8000) {
+  for (int waited = 0; waited < boundMs; waited += 5) {
+    if (cond()) return true;
+    ProcessUiEvents(5);
+  }
+  return cond();
+}
+
+// Runs the UI loop for a while (to see that something does NOT happen).
+inline void Settle(int ms = 300) {
+  for (int waited = 0; waited < ms; waited += 5) ProcessUiEvents(5);
+}
+
+inline std::string ScreenshotDir() {
+  const std::string dir = std::string(TALMI_BINARY_DIR) + "/screenshots/app";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// The main window with every message it handled recorded.
+class RecordingMainWnd : public CMainWnd {
+ public:
+  using CMainWnd::CMainWnd;
+  LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override {
+    messages.push_back({uMsg, wParam, lParam});
+    return CMainWnd::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+  }
+  struct Seen {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  bool Saw(UINT msg, WPARAM w, LPARAM l) const {
+    for (const Seen& s : messages)
+      if (s.msg == msg && s.wParam == w && s.lParam == l) return true;
+    return false;
+  }
+  std::vector<Seen> messages;
+};
+
+class AppTest : public TempUserFolders {
+ protected:
+  void SetUp() override {
+    TempUserFolders::SetUp();
+    std::filesystem::create_directory(Root() + "/dev");
+    CResourceManager::GetInstance()->Release();
+    CPaintManagerUI::SetResourceType(UILIB_FILE);
+    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+    ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
+    RegisterControlClasses();
+    ASSERT_NE(RegisterActivateMessage(), 0u);
+    RegisterAppMessages();
+    RegisterHookAndGameMessages();
+    SetHidrawEnumerationEnabled(false);
+    RegisterSimBus(bus);
+  }
+
+  void TearDown() override {
+    Close();
+    bus.UnplugAll();
+    UnregisterSimBus();
+    SetHidrawEnumerationEnabled(true);
+    ProcessUiEvents();
+    CResourceManager::GetInstance()->Release();
+    TempUserFolders::TearDown();
+  }
+
+  MainWndConfig Config() {
+    MainWndConfig c;
+    c.deviceIds = SimulatedDevices::ExtraIds();
+    c.simChangeFd = bus.ChangeFd();
+    c.devFolder = Root() + "/dev";
+    c.powerEvents = false;
+    c.messageBus = false;
+    return c;
+  }
+
+  // Creates the window; waits for the first scan pass to show it.
+  void Open(MainWndConfig config) {
+    wnd = std::make_unique<RecordingMainWnd>(std::move(config));
+    ASSERT_NE(wnd->CreateMain(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return wnd->FirstPassDone(); }));
+  }
+  void Open() { Open(Config()); }
+
+  void Close() {
+    if (wnd && IsWindow(wnd->GetHWND())) DestroyWindow(wnd->GetHWND());
+    ProcessUiEvents();
+    wnd.reset();
+  }
+
+  bool Visible() const { return IsWindowVisible(wnd->GetHWND()) && !IsIconic(wnd->GetHWND()); }
+
+  int ShownEntries() const { return wnd->CountShownEntries().second; }
+
+  COrvaneUSBDevice* Page(PageKind kind) const {
+    const auto pages = wnd->Pages(kind);
+    return pages.empty() ? nullptr : pages.front();
+  }
+
+  CDeviceOptionUI* EntryOf(PageKind kind) const {
+    COrvaneUSBDevice* p = Page(kind);
+    return p ? p->GetOptionEntry() : nullptr;
+  }
+
+  bool EntryShown(PageKind kind) const {
+    CDeviceOptionUI* e = EntryOf(kind);
+    return e && e->IsVisible();
+  }
+
+  bool Attached(PageKind kind) const {
+    COrvaneUSBDevice* p = Page(kind);
+    return p && p->IsPrimaryChannelOpen();
+  }
+
+  CControlUI* Find(const char* name) const { return wnd->FindControl(name); }
+
+  CTabLayoutUI* Tab(const char* name) const {
+    CControlUI* c = Find(name);
+    return c ? static_cast<CTabLayoutUI*>(c->GetInterface("TabLayout")) : nullptr;
+  }
+
+  // Sends a notification as the control itself would.
+  void Notify(const char* type, CControlUI* sender, WPARAM w = 0) {
+    wnd->GetPaintManager().SendNotify(sender, type, w);
+  }
+
+  CSimBus bus;
+  SimulatedDevices sim;
+  std::unique_ptr<RecordingMainWnd> wnd;
+};
+
+}  // namespace talmi::test

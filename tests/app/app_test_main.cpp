@@ -1,0 +1,19 @@
+// One UI application for the whole test binary, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "toolkit/window/toolkit_app.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("TALMI_PROGRAM_DIR", TALMI_SOURCE_DIR, 1);
+  static int qtArgc = 1;
+  static char name[] = "test_app";
+  static char* qtArgv[] = {name, nullptr};
+  talmi::InitToolkit(qtArgc, qtArgv);
+  int rc = RUN_ALL_TESTS();
+  talmi::ShutdownToolkit();
+  return rc;
+}

@@ -1,0 +1,130 @@
+// Device discovery end to end: the real main window on the simulated bus.
+#include "tests/app/app_fixture.h"
+
+namespace talmi::test {
+namespace {
+
+using Discovery = AppTest;
+
+TEST_F(Discovery, TwoDevicesAtStartShowTheWindowOnlyAfterTheFirstPassWithBothEntries) {
+  ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
+  wnd = std::make_unique<RecordingMainWnd>(Config());
+  ASSERT_NE(wnd->CreateMain(), nullptr);
+  // Hidden from initialisation until the first pass reports.
+  bool shownEarly = false;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!wnd->FirstPassDone() && IsWindowVisible(wnd->GetHWND()) && wnd->ArrivalCount() > 0)
+      shownEarly = true;
+    return wnd->FirstPassDone() && Visible();
+  }));
+  EXPECT_FALSE(shownEarly);
+  EXPECT_EQ(ShownEntries(), 2);
+  EXPECT_TRUE(EntryShown(PageKind::Keyboard));
+  EXPECT_TRUE(EntryShown(PageKind::Headset));
+  EXPECT_TRUE(Attached(PageKind::Keyboard));
+  EXPECT_TRUE(Attached(PageKind::Headset));
+  EXPECT_FALSE(Find(kNoDeviceName)->IsVisible());
+  // The mouse page exists from the start but stays hidden.
+  ASSERT_NE(Page(PageKind::Mouse), nullptr);
+  EXPECT_FALSE(EntryShown(PageKind::Mouse));
+}
+
+TEST_F(Discovery, NoDeviceShowsTheWindowWithTheHint) {
+  Open();
+  ASSERT_TRUE(WaitFor([&] { return Visible(); }));
+  EXPECT_EQ(ShownEntries(), 0);
+  EXPECT_TRUE(Find(kNoDeviceName)->IsVisible());
+}
+
+TEST_F(Discovery, ReceiverWhileCableInUseChangesNothingThenCableOutSwitchesToTheReceiver) {
+  ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
+  Open();
+  COrvaneUSBDevice* kb = Page(PageKind::Keyboard);
+  ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Keyboard) && EntryShown(PageKind::Keyboard); }));
+  EXPECT_FALSE(kb->IsOnReceiver());
+
+  ASSERT_TRUE(sim.Plug(bus, {"keyboard-receiver"}));
+  ASSERT_TRUE(WaitFor([&] { return wnd->Slot(2).IsAttached(); }));
+  Settle();
+  EXPECT_FALSE(kb->IsOnReceiver());
+  EXPECT_TRUE(EntryShown(PageKind::Keyboard));
+  EXPECT_EQ(wnd->Pages(PageKind::Keyboard).size(), 1u);
+
+  ASSERT_TRUE(bus.Unplug("keyboard"));
+  ASSERT_TRUE(WaitFor([&] { return kb->IsOnReceiver() && kb->IsPrimaryChannelOpen(); }));
+  Settle();
+  EXPECT_TRUE(EntryShown(PageKind::Keyboard));
+  EXPECT_EQ(ShownEntries(), 1);
+  EXPECT_EQ(wnd->Pages(PageKind::Keyboard).size(), 1u);
+}
+
+TEST_F(Discovery, CablePluggedWhileTheReceiverIsInUseSwitchesToTheCableWithMessage3331) {
+  ASSERT_TRUE(sim.Plug(bus, {"keyboard-receiver"}));
+  Open();
+  COrvaneUSBDevice* kb = Page(PageKind::Keyboard);
+  ASSERT_TRUE(WaitFor([&] { return kb->IsPrimaryChannelOpen() && kb->IsOnReceiver(); }));
+  // Behind the receiver the entry shows once the link is reported up.
+  ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Keyboard); }));
+  wnd->messages.clear();
+
+  ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
+  ASSERT_TRUE(WaitFor([&] { return kb->IsPrimaryChannelOpen() && !kb->IsOnReceiver(); }));
+  EXPECT_TRUE(wnd->Saw(kMsgReceiverLink, WPARAM(kb->GetStatusIndex()), 1));
+  EXPECT_TRUE(EntryShown(PageKind::Keyboard));
+}
+
+TEST_F(Discovery, RemovingTheOnlyDeviceShowsTheHintAndBothTabsGoToTheFirst) {
+  ASSERT_TRUE(sim.Plug(bus, {"headset"}));
+  Open();
+  ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Headset); }));
+  EXPECT_NE(Tab(kPageSwitchName)->GetCurSel(), 0);
+
+  ASSERT_TRUE(bus.Unplug("headset"));
+  ASSERT_TRUE(WaitFor([&] { return !EntryShown(PageKind::Headset); }));
+  EXPECT_FALSE(Attached(PageKind::Headset));
+  EXPECT_TRUE(Find(kNoDeviceName)->IsVisible());
+  EXPECT_EQ(Tab(kPageSwitchName)->GetCurSel(), 0);
+  EXPECT_EQ(Tab(kPowerSwitchName)->GetCurSel(), 0);
+}
+
+TEST_F(Discovery, RemovingTheSelectedDeviceSelectsTheOtherShownOne) {
+  ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
+  Open();
+  ASSERT_TRUE(WaitFor([&] { return ShownEntries() == 2; }));
+  // Pick the keyboard, then pull it.
+  EntryOf(PageKind::Keyboard)->Select(true);
+  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+  ASSERT_TRUE(bus.Unplug("keyboard"));
+  ASSERT_TRUE(WaitFor([&] { return !EntryShown(PageKind::Keyboard); }));
+  EXPECT_EQ(wnd->SelectedPage(), Page(PageKind::Headset));
+  EXPECT_TRUE(EntryOf(PageKind::Headset)->IsSelected());
+  CDeviceOptionUI* hs = EntryOf(PageKind::Headset);
+  EXPECT_EQ(Tab(kPageSwitchName)->GetCurSel(), hs->GetBindIndex());
+}
+
+TEST_F(Discovery, PlugWhileHiddenInTheTrayShowsTheWindow) {
+  MainWndConfig c = Config();
+  c.assumeTrayHost = true;
+  Open(c);
+  ASSERT_TRUE(WaitFor([&] { return Visible(); }));
+  wnd->HideToTray();
+  ProcessUiEvents();
+  ASSERT_FALSE(IsWindowVisible(wnd->GetHWND()));
+  ASSERT_TRUE(sim.Plug(bus, {"headset"}));
+  ASSERT_TRUE(WaitFor([&] { return Visible() && EntryShown(PageKind::Headset); }));
+}
+
+TEST_F(Discovery, AnIdleProgramDoesNotEnumerateAgainUntilTheBusChanges) {
+  Open();
+  Settle(300);
+  const uint64_t before = wnd->Enumerations();
+  Settle(600);
+  // Well under the 2 s safety pass: nothing changed, nothing enumerated.
+  EXPECT_EQ(wnd->Enumerations(), before);
+  ASSERT_TRUE(sim.Plug(bus, {"headset"}));
+  ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Headset); }));
+  EXPECT_GT(wnd->Enumerations(), before);
+}
+
+}  // namespace
+}  // namespace talmi::test

@@ -8,21 +8,28 @@
 #include "profiles/json_file.h"
 #include "profiles/macro_event.h"
 #include "profiles/name_rules.h"
+#include "profiles/record_keys.h"
 #include "profiles/store_path.h"
 
 namespace talmi {
 namespace {
 
 constexpr const char* kMacroNamePrefix = "macro_";
+constexpr const char* kMacroInfo = "MacroInfo";
+constexpr const char* kMacroNameKey = "MacroName";
+constexpr const char* kEventsKey = "Events";
+constexpr const char* kVersionKey = "Version";
 
-MacroRow RowOf(const Json::Value& entry) {
-  return MacroRow{JsonString(entry, "MacroName"), JsonString(entry, "Guid")};
-}
+// A "MacroInfo" entry; a macro file starts with the same two keys.
+constexpr RecordKey<MacroRow> kMacroRowKeys[] = {
+    TextKey<&MacroRow::name>(kMacroNameKey),
+    TextKey<&MacroRow::guid>("Guid"),
+};
 
 // The "MacroInfo" array of a document, made an array when it is not one.
 Json::Value& MacroInfo(Json::Value& doc) {
   if (!doc.isObject()) doc = Json::Value(Json::objectValue);
-  return JsonEnsureArray(doc, "MacroInfo");
+  return JsonEnsureArray(doc, kMacroInfo);
 }
 
 }  // namespace
@@ -37,10 +44,10 @@ Json::Value CMacroLibrary::ReadConfig() const { return ReadJsonFile(ConfigPath()
 int CMacroLibrary::Load() {
   rows_.clear();
   const Json::Value doc = ReadConfig();
-  const Json::Value* info = JsonArrayMember(doc, "MacroInfo");
+  const Json::Value* info = JsonArrayMember(doc, kMacroInfo);
   if (info == nullptr) return 0;
   // Every element keeps its place: the position is the macro index.
-  for (const Json::Value& entry : *info) rows_.push_back(RowOf(entry));
+  for (const Json::Value& entry : *info) rows_.push_back(ReadRecord(entry, kMacroRowKeys));
   return 1;
 }
 
@@ -72,8 +79,7 @@ std::string CMacroLibrary::NewGuid() const {
 int CMacroLibrary::AppendRow(const std::string& name, const std::string& guid) {
   Json::Value doc = ReadConfig();
   Json::Value entry(Json::objectValue);
-  entry["MacroName"] = ToUtf8(name);
-  entry["Guid"] = guid;
+  WriteRecord(entry, MacroRow{name, guid}, kMacroRowKeys);
   MacroInfo(doc).append(entry);
   if (WriteJsonFile(ConfigPath(), doc) != 1) return -1;
   Load();
@@ -96,7 +102,7 @@ int CMacroLibrary::RenameMacro(size_t index, const std::string& name) {
   if (index >= info.size()) return -1;
   Json::Value& entry = info[static_cast<Json::ArrayIndex>(index)];
   if (!entry.isObject()) entry = Json::Value(Json::objectValue);
-  entry["MacroName"] = ToUtf8(name);
+  entry[kMacroNameKey] = ToUtf8(name);
   if (WriteJsonFile(ConfigPath(), doc) != 1) return -1;
   Load();
   return 1;
@@ -126,10 +132,9 @@ int CMacroLibrary::SaveMacro(size_t index, const Json::Value& events) {
   const std::string path = MacroFilePath(index);
   if (path.empty()) return -1;
   Json::Value doc(Json::objectValue);
-  doc["MacroName"] = ToUtf8(rows_[index].name);
-  doc["Guid"] = rows_[index].guid;
-  doc["Events"] = events.isArray() ? events : Json::Value(Json::arrayValue);
-  doc["Version"] = kMacroFileVersion;
+  WriteRecord(doc, rows_[index], kMacroRowKeys);
+  doc[kEventsKey] = events.isArray() ? events : Json::Value(Json::arrayValue);
+  doc[kVersionKey] = kMacroFileVersion;
   return WriteJsonFile(path, doc) == 1 ? 1 : -1;
 }
 

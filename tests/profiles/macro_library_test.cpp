@@ -83,6 +83,8 @@ TEST_F(MacroLibraryTest, MacrosAddedInOneMillisecondGetDistinctFiles) {
   std::vector<std::string> guids;
   for (const MacroRow& r : lib_.Rows()) guids.push_back(r.guid);
   EXPECT_EQ(guids, (std::vector<std::string>{base, base + "_1", base + "_2"}));
+  EXPECT_EQ(Config()["MacroInfo"][1],
+            test::Parse(R"({"MacroName": "macro_2", "Guid": ")" + base + R"(_1"})"));
   ASSERT_EQ(lib_.SaveMacro(0, Json::Value(Json::arrayValue)), 1);
   EXPECT_EQ(ReadJsonFile(folder_ + base + ".mac")["Guid"].asString(), base);
   EXPECT_EQ(ReadText(folder_ + guids[2] + ".mac"), R"({"Events": []})")

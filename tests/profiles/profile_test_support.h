@@ -45,8 +45,8 @@ class TempDataFolder {
 
   // Copies a shipped file from the source tree into this program folder.
   void InstallShipped(const std::string& name) const {
-    fs::copy_file(std::string(TALMI_SOURCE_DIR) + "/DefaultData/" + name, DefaultFolder() + name,
-                  fs::copy_options::overwrite_existing);
+    const fs::path shipped = fs::path(TALMI_SOURCE_DIR) / "DefaultData" / name;
+    fs::copy_file(shipped, DefaultFolder() + name, fs::copy_options::overwrite_existing);
   }
 
  private:

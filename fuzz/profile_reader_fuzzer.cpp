@@ -148,11 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(IsValidUtf8(repaired));
   Check(FromUtf8(repaired) == repaired);
 
-  // Parser and writer: whatever parses writes back to text that parses.
+  // Parser and writer: whatever parses writes back to text that parses to
+  // the same document.
   Json::Value v = ParseJsonText(text);
   if (!v.isNull()) {
     WalkLenient(v, 0);
-    Check(!ParseJsonText(StyledJsonText(v)).isNull() || v.isNull());
+    Check(ParseJsonText(StyledJsonText(v)) == v);
   }
 
   // Loaders: the input becomes the profile, the default profile or the

@@ -166,6 +166,9 @@ int CHidDevice::Open(const std::string& path, HidOpenMode mode) {
     session->readBufferSize = std::max<size_t>(session->readBufferSize, len);
   }
   session->readBufferSize += 1;  // room for the ID byte an unnumbered device leaves out
+  // A description beyond its bounds refuses the device before it is opened.
+  HidDescription description;
+  if (BuildHidDescription(session->top, description) != 1) return 0;
 
   if (mode.read || mode.write) {
     session->connection = backend->Open(node, mode.read, mode.write, mode.shareReadOnly);
@@ -175,65 +178,15 @@ int CHidDevice::Open(const std::string& path, HidOpenMode mode) {
   if (session->abortFd < 0) return 0;
 
   std::lock_guard<std::mutex> guard(lock_);
-  BuildDescription(session->info, session->top);
-  interfaceNumber_ = ids.interfaceNumber;
-  collectionNumber_ = ids.collectionNumber;
-  session_ = std::move(session);
-  return 1;
-}
-
-void CHidDevice::BuildDescription(const HidNodeInfo& info, const HidTopCollection& top) {
   attributes_ = HidAttributes{};
   attributes_.vendorId = info.vendorId;
   attributes_.productId = info.productId;
   attributes_.versionNumber = info.versionNumber;
-
-  caps_ = HidCaps{};
-  caps_.usage = top.usage;
-  caps_.usagePage = top.usagePage;
-  caps_.inputReportByteLength = top.reportByteLength[0];
-  caps_.outputReportByteLength = top.reportByteLength[1];
-  caps_.featureReportByteLength = top.reportByteLength[2];
-  caps_.numberLinkCollectionNodes = static_cast<uint16_t>(top.linkCollections.size());
-  uint16_t* buttonCounts[3] = {&caps_.numberInputButtonCaps, &caps_.numberOutputButtonCaps,
-                               &caps_.numberFeatureButtonCaps};
-  uint16_t* valueCounts[3] = {&caps_.numberInputValueCaps, &caps_.numberOutputValueCaps,
-                              &caps_.numberFeatureValueCaps};
-  uint16_t* indexCounts[3] = {&caps_.numberInputDataIndices, &caps_.numberOutputDataIndices,
-                              &caps_.numberFeatureDataIndices};
-
-  for (int t = 0; t < kHidReportTypeCount; ++t) {
-    const auto type = static_cast<HidReportType>(t);
-    *buttonCounts[t] = static_cast<uint16_t>(top.buttonCaps[t].size());
-    *valueCounts[t] = static_cast<uint16_t>(top.valueCaps[t].size());
-    *indexCounts[t] = top.dataIndexCount[t];
-    reportBuffers_[t].assign(top.reportByteLength[t], 0);
-
-    std::vector<HidDataItem>& items = items_[t];
-    items.clear();
-    for (const HidButtonCaps& c : top.buttonCaps[t]) {
-      HidDataItem item;
-      item.isButton = true;
-      item.status = kHidStatusSuccess;
-      item.usagePage = c.usagePage;
-      item.reportId = c.reportId;
-      item.usageMin = c.usageMin;
-      item.usageMax = c.usageMax;
-      item.maxUsageListLength = top.MaxUsageListLength(type, c.usagePage);
-      item.usages.assign(item.maxUsageListLength, 0);
-      items.push_back(std::move(item));
-    }
-    for (const HidValueCaps& c : top.valueCaps[t]) {
-      for (uint32_t u = c.usageMin; u <= c.usageMax; ++u) {
-        HidDataItem item;
-        item.status = kHidStatusSuccess;
-        item.usagePage = c.usagePage;
-        item.reportId = c.reportId;
-        item.usage = static_cast<uint16_t>(u);
-        items.push_back(std::move(item));
-      }
-    }
-  }
+  description_ = std::move(description);
+  interfaceNumber_ = ids.interfaceNumber;
+  collectionNumber_ = ids.collectionNumber;
+  session_ = std::move(session);
+  return 1;
 }
 
 void CHidDevice::Close() {
@@ -243,11 +196,7 @@ void CHidDevice::Close() {
     session = std::move(session_);
     session_.reset();
     attributes_ = HidAttributes{};
-    caps_ = HidCaps{};
-    for (int t = 0; t < kHidReportTypeCount; ++t) {
-      items_[t].clear();
-      reportBuffers_[t].clear();
-    }
+    description_ = HidDescription{};
     interfaceNumber_ = 0;
     collectionNumber_ = 0;
   }
@@ -368,7 +317,7 @@ int CHidDevice::DecodeInputReport(const uint8_t* report, uint32_t length) {
   if (!session_) return 0;
   const HidTopCollection& top = session_->top;
   std::vector<uint16_t> pressed;
-  for (HidDataItem& item : items_[static_cast<int>(HidReportType::Input)]) {
+  for (HidDataItem& item : description_.items[static_cast<size_t>(HidReportType::Input)]) {
     if (item.reportId != report[0]) continue;
     item.isSet = true;
     if (item.isButton) {

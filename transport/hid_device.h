@@ -14,6 +14,7 @@
 
 #include "platform/hid_backend.h"
 #include "platform/hid_report_descriptor.h"
+#include "transport/hid_description.h"
 
 namespace talmi {
 
@@ -22,42 +23,6 @@ struct HidAttributes {
   uint16_t vendorId = 0;
   uint16_t productId = 0;
   uint16_t versionNumber = 0;
-};
-
-struct HidCaps {
-  uint16_t usage = 0;
-  uint16_t usagePage = 0;
-  uint16_t inputReportByteLength = 0;
-  uint16_t outputReportByteLength = 0;
-  uint16_t featureReportByteLength = 0;
-  uint16_t numberLinkCollectionNodes = 0;
-  uint16_t numberInputButtonCaps = 0;
-  uint16_t numberInputValueCaps = 0;
-  uint16_t numberInputDataIndices = 0;
-  uint16_t numberOutputButtonCaps = 0;
-  uint16_t numberOutputValueCaps = 0;
-  uint16_t numberOutputDataIndices = 0;
-  uint16_t numberFeatureButtonCaps = 0;
-  uint16_t numberFeatureValueCaps = 0;
-  uint16_t numberFeatureDataIndices = 0;
-};
-
-// One button capability or one usage of a value capability.
-struct HidDataItem {
-  bool isButton = false;
-  int32_t status = 0;  // result of the last decode; kHidStatusSuccess at start
-  uint16_t usagePage = 0;
-  uint8_t reportId = 0;
-  bool isSet = false;
-  // button part
-  uint16_t usageMin = 0;
-  uint16_t usageMax = 0;
-  uint32_t maxUsageListLength = 0;
-  std::vector<uint16_t> usages;  // maxUsageListLength entries, 0-terminated when shorter
-  // value part
-  uint16_t usage = 0;
-  uint32_t value = 0;
-  int32_t scaledValue = 0;
 };
 
 inline constexpr uint32_t kHidInfinite = 0xFFFFFFFF;
@@ -112,15 +77,15 @@ class CHidDevice {
 
   bool IsOpen() const;
   const HidAttributes& Attributes() const { return attributes_; }
-  const HidCaps& Caps() const { return caps_; }
+  const HidCaps& Caps() const { return description_.caps; }
   uint16_t InterfaceNumber() const { return interfaceNumber_; }
   uint16_t CollectionNumber() const { return collectionNumber_; }
   const std::string& Path() const { return path_; }
   const std::vector<HidDataItem>& DataItems(HidReportType type) const {
-    return items_[static_cast<int>(type)];
+    return description_.items[static_cast<size_t>(type)];
   }
   const std::vector<uint8_t>& ReportBuffer(HidReportType type) const {
-    return reportBuffers_[static_cast<int>(type)];
+    return description_.reportBuffers[static_cast<size_t>(type)];
   }
 
  private:
@@ -132,7 +97,6 @@ class CHidDevice {
   std::shared_ptr<Session> CurrentSession() const;
   int ReadFiltered(const Session& s, uint8_t* buffer, uint32_t length, uint32_t* count,
                    uint32_t timeoutMs);
-  void BuildDescription(const HidNodeInfo& info, const HidTopCollection& top);
   bool AddPath(std::string path);
 
   // Enumeration
@@ -149,9 +113,7 @@ class CHidDevice {
   mutable std::mutex lock_;
   std::shared_ptr<Session> session_;
   HidAttributes attributes_;
-  HidCaps caps_;
-  std::vector<HidDataItem> items_[3];
-  std::vector<uint8_t> reportBuffers_[3];
+  HidDescription description_;
   uint16_t interfaceNumber_ = 0;
   uint16_t collectionNumber_ = 0;
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "hostile_descriptors.h"
 #include "sim/report_descriptors.h"
 #include "sim/sim_bus.h"
 #include "sim/sim_headset.h"
@@ -78,6 +79,24 @@ class FakeBackendTest : public ::testing::Test {
   }
   FakeBackend fake_;
 };
+
+// A device whose 4 KiB descriptor asks for gigabytes of description is
+// listed, but refused at open, and costs nothing.
+TEST_F(FakeBackendTest, HostileDescriptorIsRefusedAtOpen) {
+  const Bytes hostile = test::ManyLargeArrayItems();
+  fake_.nodes.push_back(FakeNode("hostile", hostile.data(), hostile.size(), 1));
+  fake_.nodes.push_back(FakeNode("kb", kSimKeyboardInterface1Descriptor,
+                                 sizeof kSimKeyboardInterface1Descriptor, 1));
+  CHidDevice dev;
+  ASSERT_EQ(dev.Enumerate(), 1);
+  const auto paths = PathsWithPrefix(dev, "fake:hostile");
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(dev.Open(paths[0], kHidOpenDescribe), 0);
+  EXPECT_FALSE(dev.IsOpen());
+  EXPECT_TRUE(dev.DataItems(HidReportType::Input).empty());
+  ASSERT_EQ(dev.Open("fake:kb?vid_320f&pid_5055&mi_01&col04", kHidOpenDescribe), 1);
+  EXPECT_EQ(dev.Caps().usagePage, 0xFF1C);
+}
 
 TEST_F(FakeBackendTest, OnePathPerCollectionAndTheListGrowsByDoubling) {
   // Three keyboards (4 collections each) and a headset (1): 13 paths.

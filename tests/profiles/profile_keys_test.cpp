@@ -43,6 +43,17 @@ class ProfileKeys : public ::testing::Test {
     return ReadJsonFile(path)["Device"][0];
   }
 
+  // What set saves is exactly json, and json reads back through get as
+  // readBack.
+  template <typename T, typename Record>
+  void ExpectStoredAs(void (T::*set)(const Record&), Record (T::*get)(), const Record& record,
+                      const char* json, const Record& readBack) {
+    EXPECT_EQ(SavedEntry<T>([&](T& o) { (o.*set)(record); }), test::Parse(json));
+    T object;
+    Load(object, json);
+    EXPECT_EQ((object.*get)(), readBack);
+  }
+
   // An object of kind T loaded from an entry given as JSON text.
   template <typename T>
   void Load(T& object, const std::string& entry) {
@@ -59,13 +70,10 @@ TEST_F(ProfileKeys, LightInfo) {
   const char* json = R"({"LightInfo": {"SelectItem": 7, "Light": 3, "Speed": 1, "Fx": 2,
       "MultiColor": 1, "Red": 250, "Green": 128, "Blue": 5, "ZZCCLedMode": 2, "CustomGroup": 3,
       "OldLedmode": 40}})";
-  EXPECT_EQ(SavedEntry<CBasicProfiledata>([&](auto& o) { o.SetLightInfo(info); }), test::Parse(json))
-      << "bytes 8-10 are not stored";
-  CBasicProfiledata object;
-  Load(object, json);
-  LightInfo expected = info;
-  expected.reserved[0] = expected.reserved[1] = expected.reserved[2] = 0;
-  EXPECT_EQ(object.GetLightInfo(), expected);
+  LightInfo readBack = info;  // bytes 8-10 are not stored
+  readBack.reserved[0] = readBack.reserved[1] = readBack.reserved[2] = 0;
+  ExpectStoredAs(&CBasicProfiledata::SetLightInfo, &CBasicProfiledata::GetLightInfo, info, json,
+                 readBack);
 }
 
 TEST_F(ProfileKeys, AudioLightInfo) {
@@ -73,11 +81,8 @@ TEST_F(ProfileKeys, AudioLightInfo) {
   const char* json = R"({"AudioLightInfo": {"AudioMode": 3, "BkColorR": 11, "BkColorG": 12,
       "BkColorB": 13, "FgColorR": 21, "FgColorG": 22, "FgColorB": 23, "7ColorFlags": 1,
       "ColorTypeFlags": 1}})";
-  EXPECT_EQ(SavedEntry<CBasicProfiledata>([&](auto& o) { o.SetAudioLightInfo(info); }),
-            test::Parse(json));
-  CBasicProfiledata object;
-  Load(object, json);
-  EXPECT_EQ(object.GetAudioLightInfo(), info);
+  ExpectStoredAs(&CBasicProfiledata::SetAudioLightInfo, &CBasicProfiledata::GetAudioLightInfo,
+                 info, json, info);
 }
 
 TEST_F(ProfileKeys, KeyListWritesOnlyTheCurrentAssignment) {
@@ -152,11 +157,8 @@ TEST_F(ProfileKeys, HeadsetSoundSettings) {
       "CustomEqSeletIndex": 4, "MicInSelect": 5, "MicInValue": 80, "MicMoniterSelect": 7,
       "MicMoniterValue": -8}})";
   const HeadsetStages stages{1, 2, 13, 4, 5, 80, 7, -8};
-  EXPECT_EQ(SavedEntry<CHs6533Profiledata>([&](auto& o) { o.SetSystemSetStages(stages); }),
-            test::Parse(json));
-  CHs6533Profiledata object;
-  Load(object, json);
-  EXPECT_EQ(object.GetSystemSetStages(), stages);
+  ExpectStoredAs(&CHs6533Profiledata::SetSystemSetStages, &CHs6533Profiledata::GetSystemSetStages,
+                 stages, json, stages);
 }
 
 // Records that are only read: the keys the shipped and produced files use.

@@ -87,12 +87,14 @@ void CDeviceKeyButtonUI::PaintGlow(HDC hDC) {
 }
 
 void CDeviceKeyButtonUI::PaintBkColor(HDC hDC) {
-  PaintGlow(hDC);
   const bool lookImage = !(m_keyDefault ? m_keyUnsetImage : m_keySetImage).IsEmpty();
   if (lookImage || !UsesDefaultFace()) {
     CButtonUI::PaintBkColor(hDC);
+    // Over the skin's colour: an opaque key colour must not hide the light.
+    PaintGlow(hDC);
     return;
   }
+  PaintGlow(hDC);
   // The cap: raised face inside the glow ring, the light showing through it.
   RECT cap = m_rcItem;
   const int ring = Scale(kGlowRing);

@@ -1,0 +1,119 @@
+// The shipped base page template of a kind without its own page class,
+// attached and lit through PushLightFrame, with its strip entry: saved at
+// 96 and 144 DPI under the build folder.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "devices/light_tables.h"
+#include "tests/devices/sim_page_fixture.h"
+#include "tests/toolkit/test_window.h"
+#include "toolkit/controls/layouts.h"
+#include "toolkit/window/toolkit_app.h"
+#include "ui/device_key_button_ui.h"
+#include "ui/device_option_ui.h"
+#include "ui/register_widgets.h"
+
+namespace talmi::test {
+namespace {
+
+constexpr const char* kHostSkin = R"(<Window size="1000,260" defaultfontcolor="#FFE6E8EE">
+  <Font id="0" name="DejaVu Sans" size="14" default="true"/>
+  <Font id="4" name="DejaVu Sans" size="16"/>
+  <Font id="5" name="DejaVu Sans" size="20" bold="true"/>
+  <Font id="8" name="DejaVu Sans" size="12"/>
+  <Default name="Button" value="height=&quot;32&quot; borderround=&quot;6,6&quot;"/>
+  <VerticalLayout name="root" bkcolor="#FF16181D">
+    <HorizontalLayout name="device_select_layout" height="64" bkcolor="#FF1F2229" inset="12,0,12,0"/>
+    <TabLayout name="device_switch"/>
+  </VerticalLayout>
+</Window>)";
+
+constexpr const char* kPadTemplate = "XML\\DeviceXml\\mousepaddevice.xml";
+
+class PageScreenshotTest : public SimPageTest {
+ protected:
+  void SetUp() override {
+    SimPageTest::SetUp();
+    RegisterCustomWidgets();
+    RegisterDevicePages();
+    CResourceManager::GetInstance()->Release();
+    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR).append("/skin/"));
+    ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
+    ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml"));
+  }
+  void TearDown() override {
+    if (wnd_ && wnd_->GetHWND() && IsWindow(wnd_->GetHWND())) DestroyWindow(wnd_->GetHWND());
+    ProcessUiEvents();
+    wnd_.reset();
+    SimPageTest::TearDown();
+  }
+  std::unique_ptr<TestWnd> wnd_;
+};
+
+TEST_F(PageScreenshotTest, LitBasePageWithItsStripEntryAt96And144Dpi) {
+  wnd_ = std::make_unique<TestWnd>(kHostSkin);
+  ASSERT_TRUE(wnd_->Create(nullptr, "devices", UI_WNDSTYLE_DIALOG, 0));
+  wnd_->ShowWindow(true, false);
+  ProcessUiEvents(50);
+  CPaintManagerUI& pm = wnd_->GetPaintManager();
+
+  PageSkinCallback callback;
+  CDialogBuilder builder;
+  COrvaneUSBDevice* page = AsDevicePage(builder.Create(kPadTemplate, "", &callback, &pm));
+  ASSERT_TRUE(page);
+  PageSetup s;
+  s.keyCount = 0;
+  s.lightCount = 15;
+  s.kindRow = static_cast<int>(PageKind::MousePad);
+  s.sharedName = "MousePad";
+  s.kindName = "MousePad";
+  s.identityRow = 8;
+  ConfigurePage(page, s, &pm, wnd_->GetHWND());
+  ASSERT_TRUE(static_cast<CTabLayoutUI*>(pm.FindControl("device_switch"))->Add(page));
+  CControlUI* entryCtl = builder.Create("XML\\CustomControlXML\\DeviceOption.xml", "", nullptr, &pm);
+  auto* entry = static_cast<CDeviceOptionUI*>(entryCtl ? entryCtl->GetInterface(kDeviceOptionClass) : nullptr);
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(static_cast<CContainerUI*>(pm.FindControl("device_select_layout"))->Add(entry));
+  entry->SetKind(3, 0);
+  entry->SetName("%[hard_mp_device_name_text]");
+  entry->SetPage(page);
+  entry->Select(true);
+
+  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::MousePad)), 1);
+  // A rainbow across the pad, dimmer towards the ends.
+  for (int i = 0; i < 15; ++i) {
+    const LightColour c = kColourWheel[static_cast<size_t>(i * 12)];
+    const uint32_t level = kBrightnessLevels[static_cast<size_t>(4 - std::abs(i - 7) / 2)];
+    page->SetLightEntry(i, c.red | c.green << 8 | c.blue << 16 | level << 24, 0);
+  }
+  page->PushLightFrame();
+  auto* key = static_cast<CDeviceKeyButtonUI*>(page->GetLightControl(7)->GetInterface(kDeviceKeyButtonClass));
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->GetLightAlpha(), 255);
+
+  const std::string dir = std::string(TALMI_BINARY_DIR) + "/screenshots/devices";
+  std::filesystem::create_directories(dir);
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    ASSERT_TRUE(pm.SetDPI(dpi));
+    ProcessUiEvents(50);
+    const std::string path = dir + "/base_page_lit_" + std::to_string(dpi) + ".png";
+    ASSERT_TRUE(wnd_->SaveAsPng(path.c_str()));
+    QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.width(), 1000 * dpi / 96);
+    // The brightest light shows its colour over the key's own skin colour.
+    const RECT& r = page->GetLightControl(7)->GetPos();
+    const QRgb centre = img.pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_GT(qGreen(centre), 200) << std::hex << centre;
+    EXPECT_LT(qRed(centre), 80) << std::hex << centre;
+  }
+}
+
+}  // namespace
+}  // namespace talmi::test

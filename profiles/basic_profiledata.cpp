@@ -10,7 +10,6 @@
 namespace talmi {
 namespace {
 
-constexpr const char* kDevice = "Device";
 constexpr const char* kLightInfo = "LightInfo";
 constexpr const char* kAudioLightInfo = "AudioLightInfo";
 constexpr const char* kLightList = "LightList";
@@ -87,7 +86,7 @@ constexpr RecordKey<KeyAssignment> kKeyListKeys[] = {
 
 // "Device"[index] of a document when it is an object, else null.
 Json::Value EntryOf(const Json::Value& doc, unsigned index) {
-  const Json::Value* devices = JsonArrayMember(doc, kDevice);
+  const Json::Value* devices = JsonArrayMember(doc, kDeviceEntriesKey);
   if (devices == nullptr) return Json::Value();
   const Json::Value* entry = JsonElement(*devices, index);
   if (entry == nullptr || !entry->isObject()) return Json::Value();
@@ -137,7 +136,7 @@ Json::Value CBasicProfiledata::LoadEntry(const std::string& path) {
   Json::Value templ = EntryOf(ReadJsonFile(defaultProfilePath_), entryIndex_);
   if (templ.isNull()) return Json::Value();
   if (!doc.isObject()) doc = Json::Value(Json::objectValue);
-  JsonEnsureElement(JsonEnsureArray(doc, kDevice), entryIndex_) = templ;
+  JsonEnsureElement(JsonEnsureArray(doc, kDeviceEntriesKey), entryIndex_) = templ;
   (void)WriteDocument(doc, path);
   return templ;
 }
@@ -159,7 +158,7 @@ int CBasicProfiledata::SaveEntryTo(const Json::Value& value, const std::string& 
   // Other top-level keys ("profilename", "profileUUID") are kept.
   Json::Value doc = ReadJsonFile(path);
   if (!doc.isObject()) doc = Json::Value(Json::objectValue);
-  JsonEnsureElement(JsonEnsureArray(doc, kDevice), entryIndex_) = value;
+  JsonEnsureElement(JsonEnsureArray(doc, kDeviceEntriesKey), entryIndex_) = value;
   return WriteDocument(doc, path);
 }
 

@@ -20,6 +20,9 @@ inline constexpr Json::ArrayIndex kMaxLightListEntries = 256;
 inline constexpr Json::ArrayIndex kMaxLightEffectSteps = 4096;
 inline constexpr Json::ArrayIndex kMaxEntryIndex = 7;
 
+// The profile file's array of device entries.
+inline constexpr const char* kDeviceEntriesKey = "Device";
+
 class CBasicProfiledata {
  public:
   CBasicProfiledata();

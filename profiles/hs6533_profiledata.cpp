@@ -10,8 +10,6 @@ namespace {
 
 constexpr const char* kSystemSetStages = "SystemSetStages";
 constexpr const char* kEqValues = "EQHzValueInfo";
-constexpr const char* kCustomNames = "CustomEQNameInfo";
-constexpr const char* kCustomValues = "CustomEQHzValueInfo";
 constexpr const char* kValue = "value";
 constexpr const char* kName = "Name";
 
@@ -89,7 +87,7 @@ void CHs6533Profiledata::SetEqValues(int type, const std::vector<int32_t>& value
 
 std::vector<std::string> CHs6533Profiledata::GetCustomEqNames() {
   std::vector<std::string> names;
-  const Json::Value* list = JsonArrayMember(DeviceEntry(), kCustomNames);
+  const Json::Value* list = JsonArrayMember(DeviceEntry(), kCustomEqNamesKey);
   if (list == nullptr) return names;
   Json::ArrayIndex n = std::min<Json::ArrayIndex>(list->size(), kMaxCustomEqPresets);
   for (Json::ArrayIndex i = 0; i < n; ++i) names.push_back(JsonString((*list)[i], kName));
@@ -104,24 +102,24 @@ void CHs6533Profiledata::SetCustomEqNames(const std::vector<std::string>& names)
     e[kName] = ToUtf8(names[i]);
     list.append(std::move(e));
   }
-  JsonSet(MutableEntry(), kCustomNames, std::move(list));
+  JsonSet(MutableEntry(), kCustomEqNamesKey, std::move(list));
 }
 
 std::vector<int32_t> CHs6533Profiledata::GetCustomEqValues(int n) {
   if (n < 0 || n >= kMaxCustomEqPresets) return std::vector<int32_t>(kEqBandCount, 0);
-  return ReadBands(JsonEnsureArray(MutableEntry(), kCustomValues), static_cast<Json::ArrayIndex>(n));
+  return ReadBands(JsonEnsureArray(MutableEntry(), kCustomEqValuesKey), static_cast<Json::ArrayIndex>(n));
 }
 
 void CHs6533Profiledata::SetCustomEqValues(int n, const std::vector<int32_t>& values) {
   if (n < 0 || n >= kMaxCustomEqPresets) return;
-  WriteBands(JsonEnsureArray(MutableEntry(), kCustomValues), static_cast<Json::ArrayIndex>(n),
+  WriteBands(JsonEnsureArray(MutableEntry(), kCustomEqValuesKey), static_cast<Json::ArrayIndex>(n),
              values);
 }
 
 void CHs6533Profiledata::RemoveCustomEqPreset(int n) {
   if (n < 0) return;
   Json::Value removed;
-  for (const char* key : {kCustomNames, kCustomValues}) {
+  for (const char* key : {kCustomEqNamesKey, kCustomEqValuesKey}) {
     const Json::Value* list = JsonArrayMember(DeviceEntry(), key);
     if (list == nullptr || static_cast<Json::ArrayIndex>(n) >= list->size()) continue;
     JsonEnsureArray(MutableEntry(), key).removeIndex(static_cast<Json::ArrayIndex>(n), &removed);

@@ -9,6 +9,9 @@
 namespace talmi {
 
 inline constexpr int kCustomEqType = 13;
+// The custom EQ presets of the device entry: names and band gains.
+inline constexpr const char* kCustomEqNamesKey = "CustomEQNameInfo";
+inline constexpr const char* kCustomEqValuesKey = "CustomEQHzValueInfo";
 // Bound on custom presets read or written (the editor keeps at most 20).
 inline constexpr int kMaxCustomEqPresets = 64;
 inline constexpr Json::ArrayIndex kMaxEqSlot = 12;

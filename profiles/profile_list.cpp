@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "profiles/basic_profiledata.h"
+#include "profiles/hs6533_profiledata.h"
 #include "profiles/json_file.h"
 #include "profiles/name_rules.h"
 #include "profiles/profile_folders.h"
@@ -230,11 +232,11 @@ int CProfileList::ResetProfile() {
   if (!fresh.isObject()) return 0;
   if (kind_ == KindCode(talmi::DeviceKind::Headset)) {
     const Json::Value old = ReadJsonFile(path);
-    const Json::Value* devices = JsonArrayMember(old, "Device");
+    const Json::Value* devices = JsonArrayMember(old, kDeviceEntriesKey);
     const Json::Value* oldEntry = devices == nullptr ? nullptr : JsonElement(*devices, 0);
-    for (const char* key : {"CustomEQNameInfo", "CustomEQHzValueInfo"}) {
+    for (const char* key : {kCustomEqNamesKey, kCustomEqValuesKey}) {
       const Json::Value* kept = oldEntry == nullptr ? nullptr : JsonMember(*oldEntry, key);
-      if (kept != nullptr) ObjectElement(fresh, "Device", 0)[key] = *kept;
+      if (kept != nullptr) ObjectElement(fresh, kDeviceEntriesKey, 0)[key] = *kept;
     }
   }
   return WriteProfileFile(std::move(fresh), names_[static_cast<size_t>(selected_)],

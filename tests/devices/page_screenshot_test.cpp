@@ -96,13 +96,13 @@ TEST_F(PageScreenshotTest, LitBasePageWithItsStripEntryAt96And144Dpi) {
   ASSERT_TRUE(key);
   EXPECT_EQ(key->GetLightAlpha(), 255);
 
-  const std::string dir = std::string(TALMI_BINARY_DIR) + "/screenshots/devices";
+  const std::filesystem::path dir = std::filesystem::path(TALMI_BINARY_DIR) / "screenshots" / "devices";
   std::filesystem::create_directories(dir);
   for (int dpi : {96, 144}) {
     SCOPED_TRACE(dpi);
     ASSERT_TRUE(pm.SetDPI(dpi));
     ProcessUiEvents(50);
-    const std::string path = dir + "/base_page_lit_" + std::to_string(dpi) + ".png";
+    const std::string path = (dir / ("base_page_lit_" + std::to_string(dpi) + ".png")).string();
     ASSERT_TRUE(wnd_->SaveAsPng(path.c_str()));
     QImage img(QString::fromStdString(path));
     ASSERT_FALSE(img.isNull());
@@ -112,6 +112,44 @@ TEST_F(PageScreenshotTest, LitBasePageWithItsStripEntryAt96And144Dpi) {
     const QRgb centre = img.pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     EXPECT_GT(qGreen(centre), 200) << std::hex << centre;
     EXPECT_LT(qRed(centre), 80) << std::hex << centre;
+  }
+}
+
+// Every shipped page template builds a page (the base stands in for the
+// kinds' own classes), binds its lights, streams, detaches and goes cleanly.
+TEST_F(PageScreenshotTest, EveryShippedTemplateBuildsAttachesAndDetaches) {
+  for (size_t row = 0; row < kDevicePageTemplates.size(); ++row) {
+    const DevicePageTemplate& t = kDevicePageTemplates[row];
+    SCOPED_TRACE(std::string(t.pageXml));
+    PageSkinCallback callback;
+    CDialogBuilder builder;
+    std::unique_ptr<COrvaneUSBDevice> page(AsDevicePage(builder.Create(std::string(t.pageXml), "", &callback)));
+    ASSERT_TRUE(page);
+    PageSetup s;
+    s.keyCount = t.keyCount;
+    s.lightCount = t.lightCount;
+    s.kindRow = static_cast<int>(row);
+    s.modeFlag = t.modeFlag;
+    s.sharedName = std::string(kDeviceKindViews[row].kindName);
+    s.kindName = s.sharedName;
+    s.identityRow = FindInterfaceRow(0, 0, static_cast<uint16_t>(kDeviceKindViews[row].kind), 0);
+    if (s.identityRow < 0) s.identityRow = 0;
+    ConfigurePage(page.get(), s);
+    page->SetClock(&clock_);
+    int bound = 0;
+    for (int i = 0; i < t.lightCount; ++i) bound += page->GetLightControl(i) != nullptr;
+    EXPECT_EQ(bound, t.lightCount);
+    ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+    page->StepSpectrum();
+    kb_.cable->ClearReceived();
+    page->PushLightFrame();
+    size_t bytes = 0;
+    for (const SeenFrame& f : FramesOf(*kb_.cable, Command::StreamLightFrame)) bytes += static_cast<size_t>(f.length);
+    EXPECT_EQ(bytes, 3u * static_cast<size_t>(t.lightCount));
+    page->DetachPrimary();
+    EXPECT_FALSE(page->IsPrimaryChannelOpen());
+    page->PushLightFrame();
+    EXPECT_TRUE(clock_.Pauses().empty());
   }
 }
 

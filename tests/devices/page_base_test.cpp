@@ -13,6 +13,8 @@
 #include "tests/devices/page_fixture.h"
 #include "toolkit/controls/layouts.h"
 #include "toolkit/core/control_factory.h"
+#include "ui/device_power_ui.h"
+#include "ui/register_widgets.h"
 
 namespace talmi::test {
 namespace {
@@ -328,6 +330,30 @@ TEST_F(PageBaseTest, PageClassesByNameStandInWithTheBase) {
   CControlUI plain;
   EXPECT_EQ(AsDevicePage(&plain), nullptr);
   EXPECT_EQ(AsDevicePage(nullptr), nullptr);
+}
+
+TEST_F(PageBaseTest, ModeFlagShowsOrHidesTheIndicatorsPowerBlock) {
+  RegisterCustomWidgets();
+  for (int flag : {0, 1}) {
+    SCOPED_TRACE(flag);
+    CDialogBuilder builder;
+    std::unique_ptr<CControlUI> built(builder.Create(
+        "<MpDevicePower><HorizontalLayout name=\"device_power_Layout\"/></MpDevicePower>"));
+    auto* indicator = built ? static_cast<CMpDevicePowerUI*>(built->GetInterface(kMpDevicePowerClass)) : nullptr;
+    ASSERT_TRUE(indicator);
+    CControlUI* block = FindControlByName(indicator, kPowerLayoutName);
+    ASSERT_TRUE(block);
+    block->SetVisible(flag == 0);
+    auto page = BuildPage();
+    ASSERT_TRUE(page);
+    // The flag is set before the indicator in the set-up order.
+    page->SetModeFlag(flag);
+    page->SetPowerIndicator(indicator);
+    EXPECT_EQ(page->GetPowerIndicator(), indicator);
+    EXPECT_EQ(block->IsVisible(), flag == 1);
+    page->SetModeFlag(1 - flag);
+    EXPECT_EQ(block->IsVisible(), flag == 0);
+  }
 }
 
 class RecordingEditor : public ILightColourEditor {

@@ -216,7 +216,7 @@ int Run(const Options& options) {
       std::printf("  %-48s slot %d: %s, %s\n", p, slot, KindName(s.kind),
                   s.role == kRolePrimary ? "command channel" : "consumer control");
     } else {
-      std::printf("  %-48s not supported\n", p);
+      std::printf("  %-48s not matched: %s\n", p, ExplainUnmatched(p, slot, slots).c_str());
     }
   }
   enumerator.FreePathList();

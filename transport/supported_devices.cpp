@@ -1,6 +1,8 @@
 #include "transport/supported_devices.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "transport/hid_device.h"
 
@@ -197,6 +199,68 @@ int MatchDevicePath(const std::string& path, std::span<DeviceIdentity> slots, CH
 int MatchDevicePath(const std::string& path, std::span<DeviceIdentity> slots) {
   CHidDevice probe;
   return MatchDevicePath(path, slots, probe);
+}
+
+namespace {
+
+bool IsPlaceholderRow(const InterfaceIdentity& row) {
+  return row.vendorId == kPlaceholderIds.vendorId && row.productId == kPlaceholderIds.productId;
+}
+
+// "keyboard receiver, mouse, mouse receiver and mouse pad": the kinds whose
+// primary rows are placeholders, in table order.
+std::string PlaceholderKinds() {
+  std::vector<std::string_view> labels;
+  for (const InterfaceIdentity& row : kSupportedInterfaces) {
+    if (!IsPlaceholderRow(row) || row.role != kRolePrimary) continue;
+    const DeviceKindInfo* info = FindDeviceKind(row.kind);
+    if (info != nullptr) labels.push_back(info->label);
+  }
+  std::string text;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) text += i + 1 == labels.size() ? " and " : ", ";
+    text += labels[i];
+  }
+  return text;
+}
+
+std::string Hex4(uint16_t v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04x", v);
+  return buf;
+}
+
+std::string ExplainSkipped(const DevicePathIds& ids, std::span<const DeviceIdentity> slots) {
+  if (ids.vendorId == 0) return "the path carries no vendor ID";
+  bool product = false;
+  for (const InterfaceIdentity& row : kSupportedInterfaces) {
+    product = product || (row.vendorId == ids.vendorId && row.productId == ids.productId);
+  }
+  if (!product) {
+    std::string why = "IDs " + Hex4(ids.vendorId) + ":" + Hex4(ids.productId) + " are in no row";
+    const std::string placeholders = PlaceholderKinds();
+    if (!placeholders.empty()) {
+      why += "; the " + placeholders + " rows carry placeholder IDs 0000:0000 until the " +
+             "products' IDs are known";
+    }
+    return why;
+  }
+  if (FindPathRow(ids) < 0) {
+    return "interface " + std::to_string(ids.interfaceNumber) + " collection " +
+           std::to_string(ids.collectionNumber) + " is not one the program uses";
+  }
+  if (FirstFreeSlot(slots, ids) < 0) return "its slot is already attached";
+  return "skipped";
+}
+
+}  // namespace
+
+std::string ExplainUnmatched(const std::string& path, int outcome,
+                             std::span<const DeviceIdentity> slots) {
+  if (outcome >= 0) return {};
+  if (outcome == kMatchOpenFailed) return "could not be opened or described";
+  if (outcome == kMatchRejected) return "opened, but its IDs or usages fit no free slot";
+  return ExplainSkipped(ParseDevicePath(path), slots);
 }
 
 std::array<uint8_t, kDeviceKindReportSize> BuildDeviceKindReport() {

@@ -43,21 +43,22 @@ struct DeviceKindInfo {
   PageKind page;
   DeviceKind partner;  // None when the kind has no second link
   bool receiver;       // reached through a 2.4 GHz receiver
+  std::string_view label;  // for people reading a device listing
 };
 
 inline constexpr std::array<DeviceKindInfo, 6> kDeviceKinds{{
     {.kind = DeviceKind::KeyboardCable, .page = PageKind::Keyboard,
-     .partner = DeviceKind::KeyboardReceiver, .receiver = false},
+     .partner = DeviceKind::KeyboardReceiver, .receiver = false, .label = "keyboard"},
     {.kind = DeviceKind::KeyboardReceiver, .page = PageKind::Keyboard,
-     .partner = DeviceKind::KeyboardCable, .receiver = true},
+     .partner = DeviceKind::KeyboardCable, .receiver = true, .label = "keyboard receiver"},
     {.kind = DeviceKind::MouseCable, .page = PageKind::Mouse, .partner = DeviceKind::MouseReceiver,
-     .receiver = false},
+     .receiver = false, .label = "mouse"},
     {.kind = DeviceKind::MouseReceiver, .page = PageKind::Mouse, .partner = DeviceKind::MouseCable,
-     .receiver = true},
+     .receiver = true, .label = "mouse receiver"},
     {.kind = DeviceKind::MousePad, .page = PageKind::MousePad, .partner = DeviceKind::None,
-     .receiver = false},
+     .receiver = false, .label = "mouse pad"},
     {.kind = DeviceKind::Headset, .page = PageKind::Headset, .partner = DeviceKind::None,
-     .receiver = false},
+     .receiver = false, .label = "headset"},
 }};
 
 // nullptr for an unknown code.
@@ -332,6 +333,13 @@ inline constexpr int kMatchRejected = -3;    // opened, its IDs or usages fit no
 [[nodiscard]] int MatchDevicePath(const std::string& path, std::span<DeviceIdentity> slots,
                                   CHidDevice& probe);
 [[nodiscard]] int MatchDevicePath(const std::string& path, std::span<DeviceIdentity> slots);
+
+// Why a path got no slot (outcome is what MatchDevicePath returned), in
+// words for a device listing; empty for a matched path. A device whose
+// product has only placeholder rows is told so rather than reported as a
+// fault.
+std::string ExplainUnmatched(const std::string& path, int outcome,
+                             std::span<const DeviceIdentity> slots);
 
 // The answer to a cooperating tool's device-kind query: 256 little-endian
 // 32-bit integers.

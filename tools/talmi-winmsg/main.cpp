@@ -28,9 +28,11 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kDefaultTimeoutMs = 1000;
+constexpr const char* kDefaultName = "talmi-winmsg";
 
+// Follows "usage: " and the program's name.
 const char kUsage[] =
-    "usage: talmi-winmsg COMMAND [options] ...\n"
+    " COMMAND [options] ...\n"
     "  list                                   windows: handle, class, title\n"
     "  find [--class C] [--title T]           print the first matching handle\n"
     "  post TARGET NAME [WPARAM [LPARAM]]     post a registered message\n"
@@ -41,9 +43,11 @@ const char kUsage[] =
     "  listen --class C --title T [--count N] [--reply N] [--no-answer] [--only NAME]...\n"
     "                                         pose as a window, print arrivals;\n"
     "                                         with --only, other names are dropped\n"
-    "TARGET is --class C and/or --title T, or --handle H; --timeout MS for sends.\n";
+    "TARGET is --class C and/or --title T, or --handle H; --timeout MS for sends.\n"
+    "  -h, --help                             this text\n";
 
 struct Options {
+  std::string program = kDefaultName;
   std::string command;
   const char* className = nullptr;
   const char* title = nullptr;
@@ -74,52 +78,92 @@ bool ParseSigned(const std::string& s, int64_t& out) {
   return errno == 0 && end != nullptr && *end == '\0';
 }
 
-bool ParseOptions(int argc, char** argv, Options& o) {
-  if (argc < 2) return false;
+// The name the program was started by, without its folder.
+std::string ProgramName(int argc, char** argv) {
+  if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return kDefaultName;
+  const std::string path = argv[0];
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.empty() ? kDefaultName : name;
+}
+
+void PrintUsage(std::FILE* to, const std::string& name) {
+  std::fprintf(to, "usage: %s%s", name.c_str(), kUsage);
+}
+
+bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
+// "-1" is a number, not an option.
+bool LooksLikeOption(const std::string& a) {
+  return a.size() > 1 && a[0] == '-' && !std::isdigit(static_cast<unsigned char>(a[1]));
+}
+
+enum class Parsed { Ok, Help, Bad };
+
+// Bad comes with the reason in error (empty when the usage says it all).
+Parsed ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    if (IsHelp(argv[i])) return Parsed::Help;
+  }
+  if (argc < 2) {
+    error = "missing command";
+    return Parsed::Bad;
+  }
   o.command = argv[1];
+  if (LooksLikeOption(o.command)) {
+    error = "unknown option: " + o.command;
+    return Parsed::Bad;
+  }
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char*& out) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc) {
+        error = "missing value for " + a;
+        return false;
+      }
       out = argv[++i];
       return true;
+    };
+    auto bad = [&](const char* v) {
+      if (error.empty()) error = "bad value for " + a + ": " + (v != nullptr ? v : "");
+      return Parsed::Bad;
     };
     const char* v = nullptr;
     uint64_t u = 0;
     int64_t n = 0;
     if (a == "--class") {
-      if (!value(o.className)) return false;
+      if (!value(o.className)) return Parsed::Bad;
     } else if (a == "--title") {
-      if (!value(o.title)) return false;
+      if (!value(o.title)) return Parsed::Bad;
     } else if (a == "--file") {
-      if (!value(o.file)) return false;
+      if (!value(o.file)) return Parsed::Bad;
     } else if (a == "--handle") {
-      if (!value(v) || !ParseUnsigned(v, u)) return false;
+      if (!value(v) || !ParseUnsigned(v, u)) return bad(v);
       o.handle = u;
     } else if (a == "--timeout") {
-      if (!value(v) || !ParseSigned(v, n) || n < 0 || n > 3600000) return false;
+      if (!value(v) || !ParseSigned(v, n) || n < 0 || n > 3600000) return bad(v);
       o.timeoutMs = static_cast<int>(n);
     } else if (a == "--count") {
-      if (!value(v) || !ParseSigned(v, n) || n < 1) return false;
+      if (!value(v) || !ParseSigned(v, n) || n < 1) return bad(v);
       o.count = static_cast<long>(n);
     } else if (a == "--size") {
-      if (!value(v) || !ParseSigned(v, n) || n < 0) return false;
+      if (!value(v) || !ParseSigned(v, n) || n < 0) return bad(v);
       o.size = static_cast<long>(n);
     } else if (a == "--reply") {
-      if (!value(v) || !ParseSigned(v, n)) return false;
+      if (!value(v) || !ParseSigned(v, n)) return bad(v);
       o.reply = static_cast<LRESULT>(n);
     } else if (a == "--only") {
-      if (!value(v)) return false;
+      if (!value(v)) return Parsed::Bad;
       o.only.push_back(v);
     } else if (a == "--no-answer") {
       o.noAnswer = true;
-    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      return false;
+    } else if (LooksLikeOption(a)) {
+      error = "unknown option: " + a;
+      return Parsed::Bad;
     } else {
       o.args.push_back(a);
     }
   }
-  return true;
+  return Parsed::Ok;
 }
 
 WindowHandle ResolveTarget(const Options& o) {
@@ -299,14 +343,29 @@ int Run(const Options& o) {
     int rc = SendMessageTimeout(to, id, w, l, o.timeoutMs, &result);
     return ReportSend(rc, result);
   }
+  std::fprintf(stderr, "%s: unknown command: %s\n", o.program.c_str(), o.command.c_str());
   return kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string name = ProgramName(argc, argv);
   Options o;
-  int rc = ParseOptions(argc, argv, o) ? Run(o) : kExitUsage;
-  if (rc == kExitUsage) std::fputs(kUsage, stderr);
+  o.program = name;
+  std::string error;
+  int rc = kExitUsage;
+  switch (ParseOptions(argc, argv, o, error)) {
+    case Parsed::Help:
+      PrintUsage(stdout, name);
+      return kExitOk;
+    case Parsed::Bad:
+      if (!error.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+      break;
+    case Parsed::Ok:
+      rc = Run(o);
+      break;
+  }
+  if (rc == kExitUsage) PrintUsage(stderr, name);
   return rc;
 }

@@ -48,7 +48,9 @@ struct DeviceInfoRecord {
   constexpr size_t KeyTableBytes() const { return size_t{keySlots} * kKeySlotBytes; }
   constexpr size_t MacroMemoryBytes() const { return size_t{macroUnits} * kMacroUnitBytes; }
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in, DeviceInfoRecord& out) {
     return wire::Decode(in, out);
   }
@@ -89,7 +91,9 @@ struct StatusRecord {
       wire::At(&StatusRecord::phone, kOffPhone),
   };
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in, StatusRecord& out) {
     return wire::Decode(in, out);
   }
@@ -149,7 +153,9 @@ struct LightingHead {
   constexpr uint8_t Speed() const { return SpeedFromWire(wireSpeed); }
   constexpr void SetSpeed(uint8_t speed) { wireSpeed = SpeedToWire(speed); }
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in, LightingHead& out) {
     return wire::Decode(in, out);
   }
@@ -200,7 +206,9 @@ struct KeyboardSettingsBlock {
     return static_cast<uint16_t>(profile * kProfileStride);
   }
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in,
                                             KeyboardSettingsBlock& out) {
     return wire::Decode(in, out);
@@ -236,7 +244,9 @@ struct PadSettingsBlock {
     return static_cast<uint16_t>(profile * kWriteStride);
   }
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in, PadSettingsBlock& out) {
     return wire::Decode(in, out);
   }
@@ -273,7 +283,9 @@ struct DpiStageRecord {
       wire::At(&DpiStageRecord::blue, kOffBlue),
   };
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in, DpiStageRecord& out) {
     return wire::Decode(in, out);
   }
@@ -338,7 +350,9 @@ struct MouseSettingsBlock {
     return static_cast<uint16_t>(profile * kProfileStride);
   }
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in, MouseSettingsBlock& out) {
     return wire::Decode(in, out);
   }
@@ -363,14 +377,17 @@ struct CustomSelectionBitmap {
   // 1 when the slot has a bit (now set), 0 when it has none.
   [[nodiscard]] constexpr int Select(unsigned slot) {
     if (slot >= kSlotLimit) return 0;
-    bits[slot % kWireSize] = static_cast<uint8_t>(bits[slot % kWireSize] | (1u << (slot / kWireSize)));
+    const unsigned at = slot % kWireSize;
+    bits[at] = static_cast<uint8_t>(bits[at] | (1u << (slot / kWireSize)));
     return 1;
   }
   constexpr bool IsSelected(unsigned slot) const {
     return slot < kSlotLimit && (bits[slot % kWireSize] >> (slot / kWireSize) & 1u) != 0;
   }
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in,
                                             CustomSelectionBitmap& out) {
     return wire::Decode(in, out);
@@ -410,7 +427,9 @@ struct MacroImageHeader {
     return kOffOffsetTable + kOffsetEntryBytes * block;
   }
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in, MacroImageHeader& out) {
     return wire::Decode(in, out);
   }
@@ -431,7 +450,9 @@ struct MacroBlockHeader {
       wire::At(&MacroBlockHeader::eventCount, kOffEventCount),
   };
 
-  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
+    return wire::Encode(*this, out);
+  }
   [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in, MacroBlockHeader& out) {
     return wire::Decode(in, out);
   }

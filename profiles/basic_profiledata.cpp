@@ -18,27 +18,27 @@ constexpr const char* kGuid = "Guid";
 constexpr const char* kEffectList = "LEDEffectList";
 
 constexpr RecordKey<LightInfo> kLightInfoKeys[] = {
-    ByteKey<&LightInfo::selectItem>("SelectItem"),
-    ByteKey<&LightInfo::light>("Light"),
-    ByteKey<&LightInfo::speed>("Speed"),
-    ByteKey<&LightInfo::fx>("Fx"),
+    IntKey<&LightInfo::selectItem>("SelectItem"),
+    IntKey<&LightInfo::light>("Light"),
+    IntKey<&LightInfo::speed>("Speed"),
+    IntKey<&LightInfo::fx>("Fx"),
     FlagKey<&LightInfo::multiColor>("MultiColor"),
-    ByteKey<&LightInfo::red>("Red"),
-    ByteKey<&LightInfo::green>("Green"),
-    ByteKey<&LightInfo::blue>("Blue"),
-    ByteKey<&LightInfo::zzccLedMode>("ZZCCLedMode"),
-    ByteKey<&LightInfo::customGroup>("CustomGroup"),
-    ByteKey<&LightInfo::oldLedmode>("OldLedmode"),
+    IntKey<&LightInfo::red>("Red"),
+    IntKey<&LightInfo::green>("Green"),
+    IntKey<&LightInfo::blue>("Blue"),
+    IntKey<&LightInfo::zzccLedMode>("ZZCCLedMode"),
+    IntKey<&LightInfo::customGroup>("CustomGroup"),
+    IntKey<&LightInfo::oldLedmode>("OldLedmode"),
 };
 
 constexpr RecordKey<AudioLightInfo> kAudioLightInfoKeys[] = {
-    ByteKey<&AudioLightInfo::audioMode>("AudioMode"),
-    ByteKey<&AudioLightInfo::bkRed>("BkColorR"),
-    ByteKey<&AudioLightInfo::bkGreen>("BkColorG"),
-    ByteKey<&AudioLightInfo::bkBlue>("BkColorB"),
-    ByteKey<&AudioLightInfo::fgRed>("FgColorR"),
-    ByteKey<&AudioLightInfo::fgGreen>("FgColorG"),
-    ByteKey<&AudioLightInfo::fgBlue>("FgColorB"),
+    IntKey<&AudioLightInfo::audioMode>("AudioMode"),
+    IntKey<&AudioLightInfo::bkRed>("BkColorR"),
+    IntKey<&AudioLightInfo::bkGreen>("BkColorG"),
+    IntKey<&AudioLightInfo::bkBlue>("BkColorB"),
+    IntKey<&AudioLightInfo::fgRed>("FgColorR"),
+    IntKey<&AudioLightInfo::fgGreen>("FgColorG"),
+    IntKey<&AudioLightInfo::fgBlue>("FgColorB"),
     FlagKey<&AudioLightInfo::sevenColorFlags>("7ColorFlags"),
     FlagKey<&AudioLightInfo::colorTypeFlags>("ColorTypeFlags"),
 };
@@ -55,27 +55,27 @@ constexpr const char* kLedGreen = "green";
 constexpr const char* kLedBlue = "blue";
 
 constexpr RecordKey<LightListRecord> kLightListKeys[] = {
-    ByteKey<&LightListRecord::mode>(kLedMode),
-    ByteKey<&LightListRecord::brightness>(kLedBrightness),
-    ByteKey<&LightListRecord::speed>(kLedSpeed),
+    IntKey<&LightListRecord::mode>(kLedMode),
+    IntKey<&LightListRecord::brightness>(kLedBrightness),
+    IntKey<&LightListRecord::speed>(kLedSpeed),
     FlagKey<&LightListRecord::direction>(kLedDirection),
     FlagKey<&LightListRecord::multiColor>(kLedMultiColor),
-    ByteKey<&LightListRecord::red>(kLedRed),
-    ByteKey<&LightListRecord::green>(kLedGreen),
-    ByteKey<&LightListRecord::blue>(kLedBlue),
+    IntKey<&LightListRecord::red>(kLedRed),
+    IntKey<&LightListRecord::green>(kLedGreen),
+    IntKey<&LightListRecord::blue>(kLedBlue),
 };
 
 constexpr RecordKey<LightEffectStep> kEffectStepKeys[] = {
-    ByteKey<&LightEffectStep::mode>(kLedMode),
-    ByteKey<&LightEffectStep::brightness>(kLedBrightness),
-    ByteKey<&LightEffectStep::speed>(kLedSpeed),
-    ByteKey<&LightEffectStep::direction>(kLedDirection),
-    ByteKey<&LightEffectStep::multiColor>(kLedMultiColor),
-    ByteKey<&LightEffectStep::red>(kLedRed),
-    ByteKey<&LightEffectStep::green>(kLedGreen),
-    ByteKey<&LightEffectStep::blue>(kLedBlue),
-    Int32Key<&LightEffectStep::time>("Time"),
-    Int32Key<&LightEffectStep::cycle>("Cyle"),
+    IntKey<&LightEffectStep::mode>(kLedMode),
+    IntKey<&LightEffectStep::brightness>(kLedBrightness),
+    IntKey<&LightEffectStep::speed>(kLedSpeed),
+    IntKey<&LightEffectStep::direction>(kLedDirection),
+    IntKey<&LightEffectStep::multiColor>(kLedMultiColor),
+    IntKey<&LightEffectStep::red>(kLedRed),
+    IntKey<&LightEffectStep::green>(kLedGreen),
+    IntKey<&LightEffectStep::blue>(kLedBlue),
+    IntKey<&LightEffectStep::time>("Time"),
+    IntKey<&LightEffectStep::cycle>("Cyle"),
 };
 
 // "DefaultAssignment" comes from the default profile and is never written.

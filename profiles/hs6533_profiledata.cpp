@@ -14,14 +14,14 @@ constexpr const char* kValue = "value";
 constexpr const char* kName = "Name";
 
 constexpr RecordKey<HeadsetStages> kStageKeys[] = {
-    Int32Key<&HeadsetStages::magicEnable>("MagicEnable"),
-    Int32Key<&HeadsetStages::magicType>("MagicType"),
-    Int32Key<&HeadsetStages::eqType>("EqType"),
-    Int32Key<&HeadsetStages::customEqSelectIndex>("CustomEqSeletIndex"),
-    Int32Key<&HeadsetStages::micInSelect>("MicInSelect"),
-    Int32Key<&HeadsetStages::micInValue>("MicInValue"),
-    Int32Key<&HeadsetStages::micMonitorSelect>("MicMoniterSelect"),
-    Int32Key<&HeadsetStages::micMonitorValue>("MicMoniterValue"),
+    IntKey<&HeadsetStages::magicEnable>("MagicEnable"),
+    IntKey<&HeadsetStages::magicType>("MagicType"),
+    IntKey<&HeadsetStages::eqType>("EqType"),
+    IntKey<&HeadsetStages::customEqSelectIndex>("CustomEqSeletIndex"),
+    IntKey<&HeadsetStages::micInSelect>("MicInSelect"),
+    IntKey<&HeadsetStages::micInValue>("MicInValue"),
+    IntKey<&HeadsetStages::micMonitorSelect>("MicMoniterSelect"),
+    IntKey<&HeadsetStages::micMonitorValue>("MicMoniterValue"),
 };
 
 Json::Value BandValue(int32_t v) {

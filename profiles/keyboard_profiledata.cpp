@@ -24,11 +24,11 @@ constexpr RecordKey<SystemWords> kSystemStageKeys[] = {
 
 // The colour keys come first: a light created as zeros carries only them.
 constexpr RecordKey<CustomLightRecord> kCustomLightKeys[] = {
-    ByteKey<&CustomLightRecord::red>("Red"),
-    ByteKey<&CustomLightRecord::green>("Green"),
-    ByteKey<&CustomLightRecord::blue>("Blue"),
-    ByteKey<&CustomLightRecord::alpha>("Alpha"),
-    ByteKey<&CustomLightRecord::isBright>("IsBright"),
+    IntKey<&CustomLightRecord::red>("Red"),
+    IntKey<&CustomLightRecord::green>("Green"),
+    IntKey<&CustomLightRecord::blue>("Blue"),
+    IntKey<&CustomLightRecord::alpha>("Alpha"),
+    IntKey<&CustomLightRecord::isBright>("IsBright"),
 };
 constexpr size_t kCreatedLightKeyCount = 4;
 

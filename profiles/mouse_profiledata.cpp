@@ -16,13 +16,13 @@ constexpr const char* kReportStages = "ReportStages";
 constexpr const char* kCorrectInfo = "CorrectInfo";
 
 constexpr RecordKey<DpiStageRecord> kDpiStageKeys[] = {
-    ByteKey<&DpiStageRecord::active>(kStageActive),
-    ByteKey<&DpiStageRecord::xy>("StageXY"),
-    U16Key<&DpiStageRecord::dpiX>("StageDPIX"),
-    U16Key<&DpiStageRecord::dpiY>("StageDPIY"),
-    ByteKey<&DpiStageRecord::red>("StageColorR"),
-    ByteKey<&DpiStageRecord::green>("StageColorG"),
-    ByteKey<&DpiStageRecord::blue>("StageColorB"),
+    IntKey<&DpiStageRecord::active>(kStageActive),
+    IntKey<&DpiStageRecord::xy>("StageXY"),
+    IntKey<&DpiStageRecord::dpiX>("StageDPIX"),
+    IntKey<&DpiStageRecord::dpiY>("StageDPIY"),
+    IntKey<&DpiStageRecord::red>("StageColorR"),
+    IntKey<&DpiStageRecord::green>("StageColorG"),
+    IntKey<&DpiStageRecord::blue>("StageColorB"),
 };
 
 // "SystemStages" fills the words but the upper half of word 2, which is
@@ -39,9 +39,9 @@ constexpr RecordKey<SystemWords> kReportStageKeys[] = {
 };
 
 constexpr RecordKey<CorrectInfoEntry> kCorrectInfoKeys[] = {
-    ByteKey<&CorrectInfoEntry::pixThresh>("CorrectPixThresh"),
-    ByteKey<&CorrectInfoEntry::minSq>("CorrectMinSq"),
-    ByteKey<&CorrectInfoEntry::select>("CorrectSelect"),
+    IntKey<&CorrectInfoEntry::pixThresh>("CorrectPixThresh"),
+    IntKey<&CorrectInfoEntry::minSq>("CorrectMinSq"),
+    IntKey<&CorrectInfoEntry::select>("CorrectSelect"),
     TextKey<&CorrectInfoEntry::name>("CorrectName"),
 };
 

@@ -46,12 +46,16 @@ inline constexpr bool kMemberIs = std::is_same_v<typename MemberTraits<decltype(
 
 }  // namespace record_keys_detail
 
-// An integer kept as one byte.
+// An integer member (one byte, 16 bits or 32 bits); the stored integer
+// keeps the member's low bits.
 template <auto M>
-constexpr RecordKey<record_keys_detail::RecordOf<M>> ByteKey(const char* key) {
+constexpr RecordKey<record_keys_detail::RecordOf<M>> IntKey(const char* key) {
   using R = record_keys_detail::RecordOf<M>;
-  static_assert(record_keys_detail::kMemberIs<M, uint8_t>);
-  return {key, [](const Json::Value& o, const char* k, R& r) { r.*M = JsonByte(o, k); },
+  using T = typename record_keys_detail::MemberTraits<decltype(M)>::Type;
+  static_assert(std::is_same_v<T, uint8_t> || std::is_same_v<T, uint16_t> ||
+                std::is_same_v<T, int32_t>);
+  return {key,
+          [](const Json::Value& o, const char* k, R& r) { r.*M = static_cast<T>(JsonInt(o, k)); },
           [](const R& r) { return Json::Value(Json::Int{r.*M}); }};
 }
 
@@ -62,22 +66,6 @@ constexpr RecordKey<record_keys_detail::RecordOf<M>> FlagKey(const char* key) {
   static_assert(record_keys_detail::kMemberIs<M, uint8_t>);
   return {key, [](const Json::Value& o, const char* k, R& r) { r.*M = JsonBool(o, k) ? 1 : 0; },
           [](const R& r) { return Json::Value(Json::Int{r.*M != 0 ? 1 : 0}); }};
-}
-
-template <auto M>
-constexpr RecordKey<record_keys_detail::RecordOf<M>> U16Key(const char* key) {
-  using R = record_keys_detail::RecordOf<M>;
-  static_assert(record_keys_detail::kMemberIs<M, uint16_t>);
-  return {key, [](const Json::Value& o, const char* k, R& r) { r.*M = JsonU16(o, k); },
-          [](const R& r) { return Json::Value(Json::Int{r.*M}); }};
-}
-
-template <auto M>
-constexpr RecordKey<record_keys_detail::RecordOf<M>> Int32Key(const char* key) {
-  using R = record_keys_detail::RecordOf<M>;
-  static_assert(record_keys_detail::kMemberIs<M, int32_t>);
-  return {key, [](const Json::Value& o, const char* k, R& r) { r.*M = JsonInt(o, k); },
-          [](const R& r) { return Json::Value(Json::Int{r.*M}); }};
 }
 
 // UTF-8 text (repaired on the way in and out).

@@ -171,17 +171,7 @@ TEST_F(ProfileKeys, ReadOnlyRecords) {
                        "CorrectName": "Très bas"}]})");
   std::vector<LightListRecord> list = object.GetLightList();
   ASSERT_EQ(list.size(), 1u);
-  LightListRecord expected;
-  expected.mode = 1;
-  expected.brightness = 2;
-  expected.speed = 3;
-  expected.direction = 1;
-  expected.multiColor = 1;
-  expected.red = 6;
-  expected.green = 7;
-  expected.blue = 8;
-  expected.present = 1;
-  EXPECT_EQ(list[0], expected);
+  EXPECT_EQ(list[0], (LightListRecord{1, 2, 3, 1, 1, 6, 7, 8, {0, 0}, 1, {0, 0, 0}}));
   EXPECT_EQ(object.GetCorrectInfo(), (std::vector<CorrectInfoEntry>{{1, 2, 3, "Très bas"}}));
 }
 
@@ -195,17 +185,7 @@ TEST_F(ProfileKeys, LightEffectSteps) {
   Load(object, R"({"LightInfo": {"SelectItem": 0}})");
   object.GetLightInfo();
   object.ReadLightLibrary(data + "kelma_light.config");
-  LightEffectStep expected;
-  expected.mode = 1;
-  expected.brightness = 2;
-  expected.speed = 3;
-  expected.direction = 4;
-  expected.multiColor = 5;
-  expected.red = 6;
-  expected.green = 7;
-  expected.blue = 8;
-  expected.time = 1500;
-  expected.cycle = 70000;
+  const LightEffectStep expected{1, 2, 3, 4, 5, 6, 7, 8, {0, 0, 0, 0, 0, 0, 0, 0}, 1500, 70000};
   EXPECT_EQ(object.GetLightEffectSteps(), std::vector<LightEffectStep>{expected});
 }
 

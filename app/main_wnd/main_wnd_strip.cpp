@@ -105,6 +105,8 @@ void CMainWnd::ShowStripEntry(int index, bool visible, bool select) {
   if (shown == 0) {
     if (powers) powers->SelectItem(0);
     if (pages) pages->SelectItem(0);
+    // No battery of a device that is not there.
+    if (powers) powers->SetVisible(false);
   }
   // 4.-5. Synchronised lighting needs two shown devices.
   for (CDeviceOptionUI* e : Entries()) {

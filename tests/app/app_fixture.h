@@ -3,6 +3,7 @@
 // own, with the user's folders in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,7 +38,8 @@ inline bool WaitFor(const std::function<bool()>& cond, int boundMs = 8000) {
 
 // Runs the UI loop for a while (to see that something does NOT happen).
 inline void Settle(int ms = 300) {
-  for (int waited = 0; waited < ms; waited += 5) ProcessUiEvents(5);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) ProcessUiEvents(5);
 }
 
 inline std::string ScreenshotDir() {

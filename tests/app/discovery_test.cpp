@@ -85,6 +85,7 @@ TEST_F(Discovery, RemovingTheOnlyDeviceShowsTheHintAndBothTabsGoToTheFirst) {
   EXPECT_TRUE(Find(kNoDeviceName)->IsVisible());
   EXPECT_EQ(Tab(kPageSwitchName)->GetCurSel(), 0);
   EXPECT_EQ(Tab(kPowerSwitchName)->GetCurSel(), 0);
+  EXPECT_FALSE(Tab(kPowerSwitchName)->IsVisible());
 }
 
 TEST_F(Discovery, RemovingTheSelectedDeviceSelectsTheOtherShownOne) {
@@ -116,10 +117,11 @@ TEST_F(Discovery, PlugWhileHiddenInTheTrayShowsTheWindow) {
 
 TEST_F(Discovery, AnIdleProgramDoesNotEnumerateAgainUntilTheBusChanges) {
   Open();
-  Settle(300);
+  const auto firstPass = std::chrono::steady_clock::now();
   const uint64_t before = wnd->Enumerations();
-  Settle(600);
+  Settle(900);
   // Well under the 2 s safety pass: nothing changed, nothing enumerated.
+  ASSERT_LT(std::chrono::steady_clock::now() - firstPass, std::chrono::milliseconds(kFullPassMs));
   EXPECT_EQ(wnd->Enumerations(), before);
   ASSERT_TRUE(sim.Plug(bus, {"headset"}));
   ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Headset); }));

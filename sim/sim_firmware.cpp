@@ -59,6 +59,17 @@ std::vector<uint8_t> CSimFirmware::Region(const std::string& name) const {
   return it == regions_.end() ? std::vector<uint8_t>{} : it->second;
 }
 
+std::vector<uint8_t> CSimFirmware::RegionSlice(const std::string& name, size_t offset,
+                                               size_t length) const {
+  std::lock_guard lk(mutex_);
+  const auto it = regions_.find(name);
+  if (it == regions_.end() || offset > it->second.size() || length > it->second.size() - offset) {
+    return {};
+  }
+  const auto first = it->second.begin() + static_cast<ptrdiff_t>(offset);
+  return {first, first + static_cast<ptrdiff_t>(length)};
+}
+
 bool CSimFirmware::PatchRegion(const std::string& name, size_t offset,
                                std::span<const uint8_t> bytes) {
   std::lock_guard lk(mutex_);
@@ -116,6 +127,30 @@ bool CSimFirmware::SendUnsolicited(std::span<const uint8_t> report) {
 void CSimFirmware::AddRegion(const std::string& name, size_t size, uint8_t fill) {
   std::lock_guard lk(mutex_);
   regions_[name].assign(size, fill);
+}
+
+void CSimFirmware::AddRegion(const std::string& name, size_t size,
+                             std::span<const uint8_t> initial) {
+  std::lock_guard lk(mutex_);
+  auto& mem = regions_[name];
+  mem.assign(size, 0);
+  std::copy_n(initial.begin(), std::min(initial.size(), size), mem.begin());
+}
+
+void CSimFirmware::MapRoutes(std::span<const SimRoute> routes) {
+  for (const SimRoute& r : routes) {
+    switch (r.access) {
+      case SimAccess::Ack:
+        MapCommand(r.command, [](const SimRequest&, SimReply&) {});
+        break;
+      case SimAccess::Read:
+        MapRead(r.command, r.region);
+        break;
+      case SimAccess::Write:
+        MapWrite(r.command, r.region);
+        break;
+    }
+  }
 }
 
 void CSimFirmware::MapRead(SimCommand command, const std::string& region) {

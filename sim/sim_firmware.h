@@ -5,8 +5,7 @@
 // regions and map commands onto them; a model is then mostly a table:
 //
 //   AddRegion(kInfo, 34);
-//   MapRead(SimCommand::ReadInfo, kInfo);
-//   MapWrite(SimCommand::WriteSettings, kSettings);
+//   MapRoutes(kRoutes);  // {ReadInfo, Read, kInfo}, {WriteSettings, Write, kSettings}, …
 //
 // Thread-safe: one lock guards the memory, handlers run under it.
 #include <array>
@@ -40,6 +39,15 @@ struct SimReply {
   std::array<uint8_t, kSimFrameDataMax> data{};
 };
 
+// One line of a model's command map: the command reads or writes a region,
+// or is only acknowledged (the session brackets).
+enum class SimAccess { Ack, Read, Write };
+struct SimRoute {
+  SimCommand command;
+  SimAccess access;
+  const char* region = nullptr;  // none for Ack
+};
+
 class CSimFirmware {
  public:
   CSimFirmware() = default;
@@ -57,6 +65,9 @@ class CSimFirmware {
 
   // Memory, copied out under the lock. Empty for an unknown region.
   [[nodiscard]] std::vector<uint8_t> Region(const std::string& name) const;
+  // length bytes at offset; empty when that is not all inside the region.
+  [[nodiscard]] std::vector<uint8_t> RegionSlice(const std::string& name, size_t offset,
+                                                 size_t length) const;
   // Test set-up: overwrite bytes of a region; false when out of range.
   bool PatchRegion(const std::string& name, size_t offset, std::span<const uint8_t> bytes);
 
@@ -78,6 +89,9 @@ class CSimFirmware {
   using Handler = std::function<void(const SimRequest&, SimReply&)>;
 
   void AddRegion(const std::string& name, size_t size, uint8_t fill = 0);
+  // A region that starts with the given bytes, the rest zero.
+  void AddRegion(const std::string& name, size_t size, std::span<const uint8_t> initial);
+  void MapRoutes(std::span<const SimRoute> routes);
   // Reads length bytes at offset; out of range → kSimStatusBadRequest.
   void MapRead(SimCommand command, const std::string& region);
   // Writes the data at offset; out of range → kSimStatusBadRequest.

@@ -23,46 +23,19 @@ constexpr uint8_t kRegBlueHigh = 0xAF;
 
 constexpr uint8_t kDeviceTypeHeadset = 0x07;
 
-// Battery %, power state (0 = external power: a USB headset), -, link, -, -.
-constexpr uint8_t kDefaultStatus[6] = {100, 0, 0, 0, 0, 0};
-
 }  // namespace
 
-CSimHeadset::CSimHeadset() {
-  AddRegion(kInfo, 34);
-  AddRegion(kSettings, kSimHeadsetSettingsSize);
-  AddRegion(kStatus, sizeof kDefaultStatus);
-  {
-    std::lock_guard lk(mutex_);
-    auto& info = RegionLocked(kInfo);
-    WriteSimInfoHead(info, kDeviceTypeHeadset, kSimHeadsetVersion, kSimHeadsetLights);
-    auto& settings = RegionLocked(kSettings);
-    FillSimLightBlocks(settings, kSimHeadsetSlotStride, kSimLightBlockSize);
-    auto& status = RegionLocked(kStatus);
-    std::copy(std::begin(kDefaultStatus), std::end(kDefaultStatus), status.begin());
-  }
-  auto ack = [](const SimRequest&, SimReply&) {};
-  MapCommand(SimCommand::BeginSession, ack);
-  MapCommand(SimCommand::EndSession, ack);
-  MapRead(SimCommand::ReadInfo, kInfo);
-  MapRead(SimCommand::ReadSettings, kSettings);
-  MapWrite(SimCommand::WriteSettings, kSettings);
-  MapRead(SimCommand::ReadStatus, kStatus);
-}
+// A USB headset: always on external power, the default status.
+CSimHeadset::CSimHeadset()
+    : CSimPeripheral({.deviceType = kDeviceTypeHeadset,
+                      .firmware = kSimHeadsetVersion,
+                      .lights = kSimHeadsetLights,
+                      .settingsSize = kSimHeadsetSettingsSize,
+                      .slotStride = kSimHeadsetSlotStride,
+                      .blockSize = kSimLightBlockSize}) {}
 
 std::vector<uint8_t> CSimHeadset::SettingsSlot(int slot) const {
-  const auto settings = Settings();
-  if (slot < 0) return {};
-  const size_t base = static_cast<size_t>(slot) * kSimHeadsetSlotStride;
-  if (base + kSimHeadsetSlotStride > settings.size()) return {};
-  return {settings.begin() + static_cast<ptrdiff_t>(base),
-          settings.begin() + static_cast<ptrdiff_t>(base + kSimHeadsetSlotStride)};
-}
-
-void CSimHeadset::SetStatusRecord(std::span<const uint8_t> record) {
-  std::lock_guard lk(mutex_);
-  auto& status = RegionLocked(kStatus);
-  std::copy_n(record.begin(), std::min(record.size(), status.size()), status.begin());
+  return SettingsSlice(slot, kSimHeadsetSlotStride, kSimHeadsetSlotStride);
 }
 
 std::array<SimRgb, kSimHeadsetLights> CSimHeadset::LightColours(uint8_t target) const {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "sim/sim_device_node.h"
-#include "sim/sim_firmware.h"
+#include "sim/sim_peripheral.h"
 
 namespace talmi {
 
@@ -34,19 +34,12 @@ struct SimRgb {
   bool operator==(const SimRgb&) const = default;
 };
 
-class CSimHeadset : public CSimFirmware {
+class CSimHeadset : public CSimPeripheral {
  public:
-  static constexpr const char* kInfo = "info";
-  static constexpr const char* kSettings = "settings";
-  static constexpr const char* kStatus = "status";
-
   CSimHeadset();
 
-  [[nodiscard]] std::vector<uint8_t> Settings() const { return Region(kSettings); }
   // The 64 bytes of one slot (the host writes the first 21).
   [[nodiscard]] std::vector<uint8_t> SettingsSlot(int slot) const;
-  [[nodiscard]] std::vector<uint8_t> StatusRecord() const { return Region(kStatus); }
-  void SetStatusRecord(std::span<const uint8_t> record);
 
   // The colours one controller holds (target 0x22 or 0x44).
   [[nodiscard]] std::array<SimRgb, kSimHeadsetLights> LightColours(uint8_t target) const;

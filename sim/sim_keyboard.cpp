@@ -101,11 +101,16 @@ constexpr uint8_t kLightCount = 126;
 // Per-profile record: the lighting block, then the light bytes.
 constexpr size_t kBlockLight = 17;
 
-// Status record: battery %, power state, -, link, -, -.
-constexpr uint8_t kDefaultStatus[kSimStatusSize] = {100, 0, 0, 0, 0, 0};
-constexpr size_t kStatusLink = 3;
-
 constexpr uint8_t kKeyAttributeLit = 0x01;
+
+// Beyond what every peripheral answers.
+constexpr SimRoute kRoutes[] = {
+    {SimCommand::ReadKeyTable, SimAccess::Read, CSimKeyboard::kDefaultKeys},
+    {SimCommand::WriteKeyTable, SimAccess::Write, CSimKeyboard::kKeyTable},
+    {SimCommand::WriteKeyBitmap, SimAccess::Write, CSimKeyboard::kCustom},
+    {SimCommand::WriteMacro, SimAccess::Write, CSimKeyboard::kMacro},
+    {SimCommand::ReadKeyAttributes, SimAccess::Read, CSimKeyboard::kAttributes},
+};
 
 }  // namespace
 
@@ -119,21 +124,23 @@ int SimFactorySlotKey(int slot) {
   return kSlotKeys[static_cast<size_t>(slot)];
 }
 
-CSimKeyboard::CSimKeyboard(bool fnInKeyTable) {
-  AddRegion(kInfo, kSimInfoSize);
+CSimKeyboard::CSimKeyboard(bool fnInKeyTable)
+    : CSimPeripheral({.deviceType = kDeviceTypeKeyboard,
+                      .firmware = kSimKeyboardVersion,
+                      .lights = kLightCount,
+                      .settingsSize = kSimKeyboardSettingsSize,
+                      .slotStride = kSimKeyboardProfileStride,
+                      .blockSize = kSimKeyboardBlockSize}) {
   AddRegion(kDefaultKeys, kSimKeyTableSize);
   AddRegion(kKeyTable, kSimKeyTableSize);
-  AddRegion(kSettings, kSimKeyboardSettingsSize);
   AddRegion(kMacro, size_t{kSimKeyboardMacroUnits} * 128);
   AddRegion(kAttributes, kSimKeyAttributesSize);
   AddRegion(kCustom, kSimCustomRegionSize);
-  AddRegion(kStatus, kSimStatusSize);
   AddRegion(kLight, kSimLightFrameSize);
 
   {
     std::lock_guard lk(mutex_);
     auto& info = RegionLocked(kInfo);
-    WriteSimInfoHead(info, kDeviceTypeKeyboard, kSimKeyboardVersion, kLightCount);
     info[kInfoProfiles] = kProfileCount;
     info[kSimInfoKeySlots] = kSimKeyboardSlots;
     info[kSimInfoMacroUnits] = kSimKeyboardMacroUnits;
@@ -151,33 +158,18 @@ CSimKeyboard::CSimKeyboard(bool fnInKeyTable) {
     }
     RegionLocked(kKeyTable) = table;
 
-    auto& settings = RegionLocked(kSettings);
-    FillSimLightBlocks(settings, kSimKeyboardProfileStride, kSimKeyboardBlockSize);
-    settings[0] = 0;  // active profile
-
-    auto& status = RegionLocked(kStatus);
-    std::copy(std::begin(kDefaultStatus), std::end(kDefaultStatus), status.begin());
+    RegionLocked(kSettings)[0] = 0;  // active profile
   }
 
-  auto ack = [](const SimRequest&, SimReply&) {};
-  MapCommand(SimCommand::BeginSession, ack);
-  MapCommand(SimCommand::EndSession, ack);
-  MapRead(SimCommand::ReadInfo, kInfo);
-  MapRead(SimCommand::ReadSettings, kSettings);
-  MapWrite(SimCommand::WriteSettings, kSettings);
-  MapRead(SimCommand::ReadKeyTable, kDefaultKeys);
-  MapWrite(SimCommand::WriteKeyTable, kKeyTable);
-  MapWrite(SimCommand::WriteKeyBitmap, kCustom);
-  MapWrite(SimCommand::WriteMacro, kMacro);
-  MapRead(SimCommand::ReadKeyAttributes, kAttributes);
+  MapRoutes(kRoutes);
   MapCommand(SimCommand::StreamLight,
              [this](const SimRequest& req, SimReply& reply) { HandleStream(req, reply); });
   MapCommand(SimCommand::ReadStatus, [this](const SimRequest& req, SimReply& reply) {
     reply.status = ReadRegionLocked(kStatus, req, reply);
     // The record tells which way the request came.
-    if (reply.status == kSimStatusOk && req.offset <= kStatusLink &&
-        kStatusLink < size_t{req.offset} + req.length) {
-      reply.data[kStatusLink - req.offset] = req.viaReceiver ? 1 : 0;
+    if (reply.status == kSimStatusOk && req.offset <= kSimStatusLink &&
+        kSimStatusLink < size_t{req.offset} + req.length) {
+      reply.data[kSimStatusLink - req.offset] = req.viaReceiver ? 1 : 0;
     }
   });
   MapCommand(SimCommand::HostLightingOn,
@@ -190,12 +182,7 @@ void CSimKeyboard::HandleStream(const SimRequest& req, SimReply& reply) {
 }
 
 std::vector<uint8_t> CSimKeyboard::SettingsBlock(int profile) const {
-  const auto settings = Settings();
-  if (profile < 0) return {};
-  const size_t base = static_cast<size_t>(profile) * kSimKeyboardProfileStride;
-  if (base + kSimKeyboardBlockSize > settings.size()) return {};
-  return {settings.begin() + static_cast<ptrdiff_t>(base),
-          settings.begin() + static_cast<ptrdiff_t>(base + kSimKeyboardBlockSize)};
+  return SettingsSlice(profile, kSimKeyboardProfileStride, kSimKeyboardBlockSize);
 }
 
 uint8_t CSimKeyboard::ActiveProfile() const {
@@ -228,12 +215,6 @@ void CSimKeyboard::SetMacroUnits(uint8_t units) {
   std::lock_guard lk(mutex_);
   RegionLocked(kInfo)[kSimInfoMacroUnits] = units;
   RegionLocked(kMacro).assign(size_t{units} * 128, 0);
-}
-
-void CSimKeyboard::SetStatusRecord(std::span<const uint8_t> record) {
-  std::lock_guard lk(mutex_);
-  auto& status = RegionLocked(kStatus);
-  std::copy_n(record.begin(), std::min(record.size(), status.size()), status.begin());
 }
 
 bool CSimKeyboard::SendConsumerUsage(uint16_t usage) {

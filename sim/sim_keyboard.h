@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "sim/sim_device_node.h"
-#include "sim/sim_firmware.h"
+#include "sim/sim_peripheral.h"
+#include "sim/sim_records.h"
 
 namespace talmi {
 
@@ -40,7 +41,6 @@ inline constexpr uint16_t kSimReceiverProductId = 0x5088;
 
 inline constexpr uint8_t kSimKeyboardSlots = 128;
 inline constexpr uint8_t kSimKeyboardMacroUnits = 32;  // 4096 bytes
-inline constexpr size_t kSimInfoSize = 34;
 inline constexpr size_t kSimInfoKeySlots = 5;
 inline constexpr size_t kSimInfoMacroUnits = 6;
 inline constexpr size_t kSimKeyTableSize = 512;
@@ -50,7 +50,6 @@ inline constexpr size_t kSimKeyboardBlockSize = 26;
 inline constexpr size_t kSimKeyAttributesSize = 170;
 inline constexpr size_t kSimCustomBitmapSize = 21;
 inline constexpr size_t kSimCustomRegionSize = 64;
-inline constexpr size_t kSimStatusSize = 6;
 inline constexpr size_t kSimLightFrameSize = 512;
 inline constexpr uint8_t kSimFnSlot = 113;
 
@@ -70,24 +69,19 @@ struct SimKeyboardOptions {
   bool fnInKeyTable = true;
 };
 
-class CSimKeyboard : public CSimFirmware {
+class CSimKeyboard : public CSimPeripheral {
  public:
-  static constexpr const char* kInfo = "info";
   static constexpr const char* kDefaultKeys = "defaultkeys";
   static constexpr const char* kKeyTable = "keytable";
-  static constexpr const char* kSettings = "settings";
   static constexpr const char* kMacro = "macro";
   static constexpr const char* kAttributes = "attributes";
   static constexpr const char* kCustom = "custom";
-  static constexpr const char* kStatus = "status";
   static constexpr const char* kLight = "light";
 
   explicit CSimKeyboard(bool fnInKeyTable = true);
 
-  [[nodiscard]] std::vector<uint8_t> Info() const { return Region(kInfo); }
   [[nodiscard]] std::vector<uint8_t> DefaultKeyTable() const { return Region(kDefaultKeys); }
   [[nodiscard]] std::vector<uint8_t> KeyTable() const { return Region(kKeyTable); }
-  [[nodiscard]] std::vector<uint8_t> Settings() const { return Region(kSettings); }
   // The 26 bytes the host reads and writes for a profile (offset p × 25).
   [[nodiscard]] std::vector<uint8_t> SettingsBlock(int profile) const;
   [[nodiscard]] uint8_t ActiveProfile() const;
@@ -95,7 +89,6 @@ class CSimKeyboard : public CSimFirmware {
   [[nodiscard]] std::vector<uint8_t> KeyAttributes() const { return Region(kAttributes); }
   // The 21-byte custom-mode selection bitmap.
   [[nodiscard]] std::vector<uint8_t> CustomSelection() const;
-  [[nodiscard]] std::vector<uint8_t> StatusRecord() const { return Region(kStatus); }
   [[nodiscard]] std::vector<uint8_t> LightFrame() const { return Region(kLight); }
   // Streamed frames begun (0x12 frames at offset 0).
   [[nodiscard]] uint64_t LightFrameCount() const;
@@ -106,7 +99,6 @@ class CSimKeyboard : public CSimFirmware {
   void SetKeySlots(uint8_t slots);
   // Macro memory size in 128-byte units (info byte 6); resizes the region.
   void SetMacroUnits(uint8_t units);
-  void SetStatusRecord(std::span<const uint8_t> record);
 
   // What a user does on the keyboard itself. Each sends a consumer report
   // (report ID 3, the usage little-endian) through the cable when plugged,

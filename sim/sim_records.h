@@ -1,6 +1,6 @@
 #pragma once
-// Record layouts the simulated devices share: the head of the info record
-// and the lighting block that opens every settings slot.
+// Record layouts the simulated devices share: the head of the info record,
+// the status record and the lighting block that opens every settings slot.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,6 +8,7 @@
 namespace talmi {
 
 // Info record (command 0x03).
+inline constexpr size_t kSimInfoSize = 34;
 inline constexpr size_t kSimInfoDeviceType = 0;
 inline constexpr size_t kSimInfoFirmwareLo = 1;
 inline constexpr size_t kSimInfoFirmwareHi = 2;
@@ -20,6 +21,12 @@ inline void WriteSimInfoHead(std::vector<uint8_t>& info, uint8_t deviceType, uin
   info[kSimInfoFirmwareHi] = firmware >> 8;
   info[kSimInfoLights] = lights;
 }
+
+// Status record (command 0x1A): battery %, power state (0 = external
+// power), -, link (0 cable, 1 receiver), -, -.
+inline constexpr size_t kSimStatusSize = 6;
+inline constexpr size_t kSimStatusLink = 3;
+inline constexpr uint8_t kSimDefaultStatus[kSimStatusSize] = {100, 0, 0, 0, 0, 0};
 
 // Lighting block at the start of a settings slot; byte 0 belongs to the byte
 // before the record.

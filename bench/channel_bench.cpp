@@ -17,6 +17,7 @@
 #include "sim/sim_bus.h"
 #include "sim/sim_keyboard.h"
 #include "transport/device_channel.h"
+#include "transport/device_records.h"
 #include "transport/hid_device.h"
 
 namespace talmi {
@@ -79,7 +80,7 @@ void BM_Transaction(benchmark::State& state) {
     state.SkipWithError("simulated keyboard not reachable");
     return;
   }
-  uint8_t status[6];
+  uint8_t status[StatusRecord::kWireSize];
   std::vector<double> micros;
   micros.reserve(1 << 16);
   int failures = 0;
@@ -107,7 +108,7 @@ void BM_TransactionDebugDumps(benchmark::State& state) {
   }
   SetDebugOutputSink([](std::string_view) {});
   SetDebugOutputEnabled(true);
-  uint8_t status[6];
+  uint8_t status[StatusRecord::kWireSize];
   std::vector<double> micros;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();

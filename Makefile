@@ -15,4 +15,4 @@ test: deps
 	./scripts/run-tests.sh
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan

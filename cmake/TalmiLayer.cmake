@@ -26,3 +26,26 @@ function(talmi_test name dir)
   target_compile_definitions(${name} PRIVATE TALMI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TALMI_BINARY_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
+
+# Precompiled headers for the test programs (made by talmi_test or by a test
+# folder's own CMakeLists): GoogleTest for all, the heavy Qt headers for those
+# that link the UI. Each program gets its own, as their flags differ.
+set(TALMI_TEST_PROGRAMS test_platform test_hidraw test_sim test_transport test_profiles
+    test_toolkit test_ui test_editors test_devices test_app)
+set(TALMI_UI_TEST_PROGRAMS test_toolkit test_ui test_editors test_devices test_app)
+function(talmi_precompile_test_headers)
+  if(NOT TALMI_PCH)
+    return()
+  endif()
+  foreach(_t IN LISTS TALMI_TEST_PROGRAMS)
+    if(NOT TARGET ${_t})
+      continue()
+    endif()
+    target_precompile_headers(${_t} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
+                              <memory> <functional>)
+    if(_t IN_LIST TALMI_UI_TEST_PROGRAMS)
+      target_precompile_headers(${_t} PRIVATE <QtCore/QString> <QtGui/QImage> <QtGui/QPainter>
+                                <QtWidgets/QApplication> <QtWidgets/QWidget>)
+    endif()
+  endforeach()
+endfunction()

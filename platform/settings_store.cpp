@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/debug_output.h"
 #include "platform/folders.h"
+#include "platform/utf8_repair.h"
 
 #ifndef TALMI_VERSION
 #define TALMI_VERSION "0.0.0"
@@ -31,8 +32,11 @@ std::string Fold(const std::string& s) {
   return out;
 }
 
+// Names and string values must be UTF-8: the JSON writer would store other
+// bytes altered, and the value set could never be found or read back.
 bool IsValidName(const std::string& name, bool allowEmpty) {
   if (name.size() > kMaxSettingNameBytes || (!allowEmpty && name.empty())) return false;
+  if (!IsWellFormedUtf8(name)) return false;
   for (unsigned char c : name) {
     if (c < 0x20 || c == 0x7F) return false;
   }
@@ -234,7 +238,7 @@ int CSettingsKey::SetDword(const std::string& name, uint32_t value) {
 int CSettingsKey::SetString(const std::string& name, const std::string& value) {
   if (!open_) return kSettingNotOpen;
   if (!IsValidName(name, true)) return kSettingBadName;
-  if (value.size() > kMaxSettingStringBytes) return kSettingBadName;
+  if (value.size() > kMaxSettingStringBytes || !IsWellFormedUtf8(value)) return kSettingBadName;
   return ModifyKey(path_, false, [&](Json::Value& key) {
     StoreMember(key, name, Json::Value(value));
     return kSettingOk;

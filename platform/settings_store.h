@@ -24,7 +24,8 @@ std::string SettingsFilePath();
 inline constexpr int kSettingOk = 1;
 inline constexpr int kSettingMissing = 0;     // key or value does not exist
 inline constexpr int kSettingWrongType = -1;  // the value is of the other type
-inline constexpr int kSettingBadName = -2;
+inline constexpr int kSettingBadName = -2;    // a name or string value the store cannot hold
+                                               // (too long, control characters, not UTF-8)
 inline constexpr int kSettingIoError = -3;
 inline constexpr int kSettingNotOpen = -4;
 

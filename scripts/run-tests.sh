@@ -1,19 +1,86 @@
 #!/usr/bin/env bash
-# Builds and runs the whole suite twice: a plain build and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Builds and runs the suite in three configurations, each with the fuzz
+# corpus replays (fuzz_corpus.*):
+#   plain        the whole suite, optimised with debug info;
+#   asan         the whole suite under AddressSanitizer + UBSan;
+#   tsan         the threaded layers under ThreadSanitizer: the transport,
+#                sim and platform tests and the toolkit's window tests.
+# Prints the time each configuration took. CONFIGS="plain asan" (or any
+# subset) runs fewer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
+CONFIGS=${CONFIGS:-plain asan tsan}
+SUMMARY=()
 
-run_suite() {
+configure_and_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
-  (cd "$dir" && ctest --output-on-failure -j "$JOBS")
+  local targets=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return 1
+  if [ -z "$targets" ]; then
+    cmake --build "$dir" -j "$JOBS"
+  else
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$JOBS" --target $targets
+  fi
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Leak checks stay on; libraries outside the project are suppressed.
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTALMI_SANITIZE=ON -DTALMI_BENCH=OFF
+# (Called in an || list, where set -e does not act: every step is chained.)
+run_plain() {
+  configure_and_build build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+    (cd build && ctest --output-on-failure -j "$JOBS")
+}
+
+run_asan() {
+  # Leak checks stay on; libraries outside the project are suppressed.
+  configure_and_build build-asan "" -DCMAKE_BUILD_TYPE=Debug -DTALMI_SANITIZE=ON -DTALMI_BENCH=OFF &&
+    (cd build-asan &&
+      LSAN_OPTIONS="suppressions=$PWD/../scripts/lsan.supp:print_suppressions=0" \
+      UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+      ctest --output-on-failure -j "$JOBS")
+}
+
+# The programs ThreadSanitizer checks, and the toolkit tests among them that
+# run windows, menus, the tray and cross-thread notifications.
+TSAN_TARGETS="test_transport test_sim test_platform test_toolkit talmi-winmsg"
+TSAN_TOOLKIT_FILTER='WindowTest.*:WindowBehaviourTest.*:MenuTest.*:TrayTest.*:NotifyTest.*'
+
+run_tsan() {
+  local replays
+  replays=$(sed -n 's/^ *"\([a-z_]*_fuzzer\) .*/\1_replay/p' fuzz/CMakeLists.txt | tr '\n' ' ')
+  configure_and_build build-tsan "$TSAN_TARGETS $replays" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMI_TSAN=ON -DTALMI_BENCH=OFF || return 1
+  # Some kernels randomise mmap more than ThreadSanitizer's memory layout
+  # allows; without address randomisation it runs everywhere.
+  local launch=()
+  if setarch "$(uname -m)" -R true 2>/dev/null; then launch=(setarch "$(uname -m)" -R); fi
+  export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+  local failed=0
+  local t
+  for t in transport/test_transport sim/test_sim platform/test_platform; do
+    echo "== tsan: $t"
+    "${launch[@]}" "build-tsan/tests/$t" --gtest_brief=1 || failed=1
+  done
+  echo "== tsan: toolkit/test_toolkit ($TSAN_TOOLKIT_FILTER)"
+  QT_QPA_PLATFORM=offscreen "${launch[@]}" build-tsan/tests/toolkit/test_toolkit --gtest_brief=1 \
+    --gtest_filter="$TSAN_TOOLKIT_FILTER" || failed=1
+  (cd build-tsan && ctest --output-on-failure -j "$JOBS" -R '^fuzz_corpus\.') || failed=1
+  return "$failed"
+}
+
+status=0
+for config in $CONFIGS; do
+  start=$SECONDS
+  result=passed
+  "run_$config" || { result=FAILED; status=1; }
+  SUMMARY+=("$(printf '%-6s %-7s %4d s' "$config" "$result" $((SECONDS - start)))")
+done
+echo
+echo "== configurations (time to build and run)"
+printf '%s\n' "${SUMMARY[@]}"
+if [ "$status" -eq 0 ]; then
+  echo "ALL CONFIGURATIONS PASSED"
+else
+  echo "SOME CONFIGURATION FAILED (see above)"
+fi
+exit "$status"

@@ -94,7 +94,11 @@ class ChildProcess {
   std::string buffer_;
 };
 
-inline std::string WinmsgTool() { return std::string(TALMI_BINARY_DIR) + "/tools/talmi-winmsg/talmi-winmsg"; }
+inline std::string WinmsgTool() {
+  std::string path = TALMI_BINARY_DIR;
+  path += "/tools/talmi-winmsg/talmi-winmsg";
+  return path;
+}
 
 // Runs a program to its end; its exit code and its first stdout line.
 inline int RunTool(const std::vector<std::string>& argv, std::string* firstLine = nullptr) {

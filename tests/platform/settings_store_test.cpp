@@ -65,6 +65,25 @@ TEST_F(SettingsStore, BadNamesAreRefused) {
   EXPECT_EQ(key.SetString("v", std::string(kMaxSettingStringBytes + 1, 'x')), kSettingBadName);
 }
 
+// Found by fuzzing: a name or value that is not UTF-8 was stored altered by
+// the JSON writer, so a write reported as done could never be read back.
+TEST_F(SettingsStore, NamesAndValuesThatAreNotUtf8AreRefusedNotAltered) {
+  CSettingsKey refused;
+  EXPECT_EQ(refused.Create("SOFTWARE\\caf\xE9"), kSettingBadName);
+  CSettingsKey key;
+  ASSERT_EQ(key.Create("SOFTWARE\\x"), kSettingOk);
+  EXPECT_EQ(key.SetString("\x9eN", "v"), kSettingBadName);
+  EXPECT_EQ(key.SetDword("\x9eN", 1), kSettingBadName);
+  EXPECT_EQ(key.SetString("v", "caf\xE9"), kSettingBadName);
+  std::string text;
+  EXPECT_EQ(key.QueryString("v", text), kSettingMissing);
+  // Well-formed UTF-8, control characters inside a value included, round-trips.
+  const std::string value = std::string("caf\xC3\xA9 \0\x06", 8);
+  ASSERT_EQ(key.SetString("n\xC3\xA4me", value), kSettingOk);
+  ASSERT_EQ(key.QueryString("n\xC3\xA4me", text), kSettingOk);
+  EXPECT_EQ(text, value);
+}
+
 TEST_F(SettingsStore, KeyPathSeparatorsAreNormalised) {
   CSettingsKey key;
   ASSERT_EQ(key.Create("SOFTWARE/Other\\"), kSettingOk);

@@ -7,6 +7,7 @@
 #include "sim/report_descriptors.h"
 #include "sim/sim_headset.h"
 #include "tests/sim/sim_test_util.h"
+#include "transport/device_records.h"
 
 namespace talmi {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(SimHeadsetTest, SettingsBlockIsWrittenAtSlotTimesSixtyFour) {
   EXPECT_EQ(SimFrameStatusOf(reply), kSimStatusOk);
   const auto slot1 = headset_->SettingsSlot(1);
   EXPECT_TRUE(std::equal(block.begin(), block.end(), slot1.begin()));
-  EXPECT_EQ(slot1[21], 0);
+  EXPECT_EQ(slot1[HeadsetSettingsBlock::kWireSize], 0);  // the rest of the slot untouched
   // Slot 0 (what a read of 26 bytes at 0 returns) is untouched.
   const auto read = DataOf(Exchange(*conn_, ReadRequest(0x05, 0, 24)));
   const auto slot0 = headset_->SettingsSlot(0);

@@ -8,6 +8,7 @@
 #include "sim/report_descriptors.h"
 #include "sim/sim_keyboard.h"
 #include "tests/sim/sim_test_util.h"
+#include "transport/device_records.h"
 
 namespace talmi {
 namespace {
@@ -216,13 +217,16 @@ TEST_F(SimKeyboardTest, SettingsBlocksAreAddressedAtProfileTimesTwentyFive) {
 }
 
 TEST_F(SimKeyboardTest, DefaultSettingsBlockIsAPlausibleProfile) {
+  // Read with the host's record: the sim's own layout must agree with it.
   const auto block = kb_.keyboard->SettingsBlock(0);
-  ASSERT_EQ(block.size(), 26u);
-  EXPECT_EQ(block[0], 0);   // active profile
-  EXPECT_LE(block[2], 4);   // brightness level
-  EXPECT_LE(block[3], 4);   // speed, inverted
-  EXPECT_LE(block[22], 3);  // polling rate option
-  EXPECT_NE(block[1], 0xFE);
+  KeyboardSettingsBlock decoded;
+  ASSERT_EQ(KeyboardSettingsBlock::Decode(block, decoded), 1);
+  EXPECT_EQ(decoded.head.activeProfile, 0);
+  EXPECT_LE(decoded.head.brightness, 4);
+  EXPECT_LE(decoded.head.wireSpeed, LightingHead::kSpeedMax);
+  EXPECT_LE(decoded.pollingRate, 3);
+  EXPECT_NE(decoded.head.mode, LightingHead::kModeHostDriven);
+  EXPECT_EQ(decoded.head.red, 0xFF);
 }
 
 TEST_F(SimKeyboardTest, MacroAttributeCustomStatusLightAndHostFlag) {
@@ -282,7 +286,9 @@ TEST_F(SimKeyboardTest, ConsumerReportsForChangesMadeOnTheKeyboard) {
     EXPECT_EQ(report[1] | (report[2] << 8), c.usage) << c.what;
   }
   EXPECT_EQ(keyboard.ActiveProfile(), 1);
-  EXPECT_EQ(keyboard.SettingsBlock(1)[17], 5);
+  KeyboardSettingsBlock profile1;
+  ASSERT_EQ(KeyboardSettingsBlock::Decode(keyboard.SettingsBlock(1), profile1), 1);
+  EXPECT_EQ(profile1.onboardLight, 5);
 }
 
 TEST_F(SimKeyboardTest, ConsumerReportsTakeTheReceiverWhenTheCableIsOut) {

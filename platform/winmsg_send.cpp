@@ -3,8 +3,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -49,8 +51,37 @@ int MillisLeft(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
+// A window whose queue of waiting connections is full is waited for in
+// slices this long, so that the abort fd is heard between them.
+constexpr int kConnectSliceMs = 50;
+
+bool AbortFired(int abortFd) {
+  if (abortFd < 0) return false;
+  pollfd p{abortFd, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 1;
+}
+
+// Connects, waiting while the window's queue is full (kBusBusy when it
+// stays full until the deadline); kBusIoError with error set otherwise.
+int ConnectWithin(int fd, const sockaddr_un& addr, Clock::time_point deadline, int abortFd,
+                  int& error) {
+  for (;;) {
+    const int slice = std::clamp(MillisLeft(deadline), 1, kConnectSliceMs);
+    timeval tv{slice / 1000, (slice % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return kBusOk;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) {
+      error = errno;
+      return kBusIoError;
+    }
+    if (AbortFired(abortFd)) return kBusAborted;
+    if (MillisLeft(deadline) == 0) return kBusBusy;
+  }
+}
+
 // Connects to a window's socket and checks that the listener is our user.
-int Connect(WindowHandle to, Fd& out) {
+int Connect(WindowHandle to, Fd& out, Clock::time_point deadline, int abortFd) {
   if (to == 0) return kBusNoWindow;
   const std::string folder = BusFolder();
   if (folder.empty()) return kBusIoError;
@@ -59,23 +90,20 @@ int Connect(WindowHandle to, Fd& out) {
   addr.sun_family = AF_UNIX;
   if (path.size() >= sizeof addr.sun_path) return kBusIoError;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  // Blocking while connecting (bounded by the send time-out), then not.
+  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return kBusIoError;
   Fd guard(fd);
-  int rc;
-  do {
-    rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    int err = errno;
-    if (err == ECONNREFUSED) {
-      // Nobody listens any more: the owner died without cleaning up.
-      if (WindowProcess(to) != ::getpid()) RemoveWindowEntry(folder, to);
-      return kBusNoWindow;
-    }
-    if (err == ENOENT) return kBusNoWindow;
-    return err == EAGAIN ? kBusBusy : kBusIoError;  // EAGAIN: its queue is full
+  int error = 0;
+  int rc = ConnectWithin(fd, addr, deadline, abortFd, error);
+  if (rc == kBusIoError && error == ECONNREFUSED) {
+    // Nobody listens any more: the owner died without cleaning up.
+    if (WindowProcess(to) != ::getpid()) RemoveWindowEntry(folder, to);
+    return kBusNoWindow;
   }
+  if (rc == kBusIoError && error == ENOENT) return kBusNoWindow;
+  if (rc != kBusOk) return rc;
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) return kBusIoError;
   ucred cred{};
   socklen_t len = sizeof cred;
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) {
@@ -157,7 +185,7 @@ int Transfer(WindowHandle to, const WireMessage& m, int timeoutMs, bool expectRe
   if (!EncodeWireMessage(m, bytes)) return kBusBadMessage;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   Fd fd;
-  int rc = Connect(to, fd);
+  int rc = Connect(to, fd, deadline, abortFd);
   if (rc != kBusOk) return rc;
   rc = SendPacket(fd.get(), bytes, deadline, abortFd);
   if (rc != kBusOk || !expectReply) return rc;

@@ -14,7 +14,9 @@ namespace talmi::winmsg {
 inline constexpr int kPostTimeoutMs = 200;
 
 // kBusOk when the message was queued at the window, which then handles it;
-// kBusBusy when the window had no room for it (it never arrives).
+// kBusBusy when the window had no room for it within kPostTimeoutMs (it
+// never arrives). Every sender waits, up to its time-out, while the window's
+// queue of waiting connections is full.
 [[nodiscard]] int PostMessage(WindowHandle to, std::uint32_t message, WPARAM wParam,
                               LPARAM lParam);
 

@@ -110,7 +110,8 @@ void COrvaneUSBDevice::ResetLists() {
 }
 
 void COrvaneUSBDevice::BindKeyButton(CControlUI* control) {
-  const std::string_view name = control->GetName().view();
+  const CDuiString owned = control->GetName();  // GetName returns a copy
+  const std::string_view name = owned.view();
   if (int n = NumberAfterPrefix(name, kKeyControlPrefix); n >= 0) {
     if (n < static_cast<int>(m_keyControls.size())) m_keyControls[static_cast<size_t>(n)] = control;
     return;

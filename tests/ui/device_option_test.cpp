@@ -100,6 +100,10 @@ struct StartCase {
   UINT linkWatch;    // period of 1007
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) {
+  *os << (c.receiver ? "receiver" : "cable") << (c.modeFlag ? ", modeFlag" : "");
+}
+
 class StripEntryStart : public StripEntry, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StripEntryStart, LinkUpStartsTheDeviceAndArmsItsTimers) {
@@ -269,6 +273,8 @@ struct KindCase {
   const char* stem;  // null: unchanged (still the unknown device)
   const char* key;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind << " role " << c.role; }
 
 class StripEntryKind : public StripEntry, public ::testing::WithParamInterface<KindCase> {};
 

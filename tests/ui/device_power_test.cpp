@@ -50,6 +50,8 @@ struct StatusCase {
   const char* phoneKey;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.what; }
+
 class PowerStatus : public PowerIndicator, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(PowerStatus, ShowsTheBlockByItsBytes) {

@@ -1,6 +1,6 @@
 // The HID report descriptor parser, and what is done with what it parses:
-// the usage lists a device description is sized from and the report
-// decoders. The first two bytes give the descriptor's length, then the
+// the device description (items and usage lists, bounded whatever the
+// descriptor claims) and the report decoders. The first two bytes give the descriptor's length, then the
 // descriptor, then a report to decode with it.
 #include <cstdint>
 #include <string_view>
@@ -8,12 +8,30 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/hid_report_descriptor.h"
+#include "transport/hid_description.h"
 
 using namespace talmi;
 
 namespace {
 
 constexpr std::size_t kMaxDescriptorBytes = 4096;  // what hidraw hands over at most
+
+void Describe(const HidTopCollection& top) {
+  HidDescription description;
+  if (BuildHidDescription(top, description) != 1) {
+    for (const auto& items : description.items) fuzz::Check(items.empty());
+    return;
+  }
+  std::size_t items = 0, entries = 0;
+  for (int t = 0; t < kHidReportTypeCount; ++t) {
+    items += description.items[t].size();
+    for (const HidDataItem& item : description.items[t]) {
+      if (item.isButton) entries += item.usages.size();
+    }
+    fuzz::Check(description.reportBuffers[t].size() == top.reportByteLength[t]);
+  }
+  fuzz::Check(items <= kHidMaxDataItems && entries <= kHidMaxUsageListEntries);
+}
 
 void Exercise(const HidTopCollection& top, const std::uint8_t* report, std::size_t length) {
   for (int t = 0; t < kHidReportTypeCount; ++t) {
@@ -49,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::uint8_t* report = data + descriptorLength;
   const std::size_t reportLength = size - descriptorLength;
-  for (const HidTopCollection& top : parsed.collections) Exercise(top, report, reportLength);
+  for (const HidTopCollection& top : parsed.collections) {
+    Describe(top);
+    Exercise(top, report, reportLength);
+  }
+  HidDescription first;
+  (void)DescribeHidDescriptor(std::span<const std::uint8_t>(data, descriptorLength), 0, first);
   return 0;
 }

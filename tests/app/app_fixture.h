@@ -27,6 +27,16 @@
 
 namespace talmi::test {
 
+// A path in the source or build tree (appended, not concatenated from a
+// temporary: gcc 12 warns falsely about the latter).
+inline std::string TreePath(const char* root, const char* rel) {
+  std::string p(root);
+  p.append(rel);
+  return p;
+}
+inline std::string SourcePath(const char* rel) { return TreePath(TALMI_SOURCE_DIR, rel); }
+inline std::string BinaryPath(const char* rel) { return TreePath(TALMI_BINARY_DIR, rel); }
+
 // Runs the UI loop until cond holds or a generous bound passes.
 inline bool WaitFor(const std::function<bool()>& cond, int boundMs = 8000) {
   for (int waited = 0; waited < boundMs; waited += 5) {
@@ -43,7 +53,7 @@ inline void Settle(int ms = 300) {
 }
 
 inline std::string ScreenshotDir() {
-  const std::string dir = std::string(TALMI_BINARY_DIR) + "/screenshots/app";
+  const std::string dir = BinaryPath("/screenshots/app");
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -76,7 +86,8 @@ class AppTest : public TempUserFolders {
     std::filesystem::create_directory(Root() + "/dev");
     CResourceManager::GetInstance()->Release();
     CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+    const std::string skin = SourcePath("/skin/");
+    CPaintManagerUI::SetResourcePath(CDuiString(skin.c_str()));
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     RegisterControlClasses();
     ASSERT_NE(RegisterActivateMessage(), 0u);

@@ -18,7 +18,9 @@ TEST_F(Screenshots, MainWindowWithKeyboardAndHeadsetAndWithNoDevice) {
     const RECT area = dpi == 144 ? RECT{0, 0, 1920, 1040} : RECT{0, 0, 1366, 728};
     for (bool devices : {true, false}) {
       SCOPED_TRACE(dpi * 10 + devices);
-      if (devices) ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
+      if (devices) {
+        ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
+      }
       MainWndConfig c = Config();
       c.workArea = [area](HWND) { return area; };
       Open(c);

@@ -13,8 +13,8 @@
 namespace talmi::test {
 namespace {
 
-std::string ProgramBinary() { return std::string(TALMI_BINARY_DIR) + "/app/talmi-kt380"; }
-std::string WinmsgTool() { return std::string(TALMI_BINARY_DIR) + "/tools/talmi-winmsg/talmi-winmsg"; }
+std::string ProgramBinary() { return BinaryPath("/app/talmi-kt380"); }
+std::string WinmsgTool() { return BinaryPath("/tools/talmi-winmsg/talmi-winmsg"); }
 
 // Frames with this command the node received.
 size_t FramesWithCommand(const CSimNode& node, Command c) {

@@ -9,6 +9,7 @@
 #include "app/options/app_options.h"
 #include "app/startup/simulated_devices.h"
 #include "tests/platform/child_process.h"
+#include "tests/app/app_fixture.h"
 #include "tests/platform/temp_env.h"
 
 namespace talmi::test {
@@ -22,8 +23,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 int Parse(std::vector<std::string> args, AppOptions& out, std::string& error) {
-  args.insert(args.begin(), "/usr/bin/talmi-kt380");
-  std::vector<char*> argv;
+  static char program[] = "/usr/bin/talmi-kt380";
+  std::vector<char*> argv{program};
   for (auto& a : args) argv.push_back(a.data());
   return ParseAppOptions(int(argv.size()), argv.data(), out, error);
 }
@@ -57,7 +58,7 @@ TEST(AppOptions, EveryOptionParsesAndBadOnesAreNamed) {
 }
 
 TEST(AppOptions, TheProgramAnswersHelpAndRefusesUnknownOptions) {
-  const std::string program = std::string(TALMI_BINARY_DIR) + "/app/talmi-kt380";
+  const std::string program = BinaryPath("/app/talmi-kt380");
   ChildProcess help;
   ASSERT_TRUE(help.Start({program, "--help"}));
   std::string line;

@@ -26,7 +26,6 @@ HEAD = """<?xml version="1.0" encoding="utf-8"?>
       <Label text="%[{title}]" font="5" width="300" mouse="false"/>
       <Control/>
       <Button name="deng_same_mode" text="%[deng_same_mode_text]" width="240"/>
-      <Button name="default_btn" text="%[default_btn_text]" width="160"/>
     </HorizontalLayout>
     <Label text="%[page_light_preview_text]" font="4" height="24" textcolor="#FF9AA3B2" mouse="false"/>
     <HorizontalLayout height="{height}">

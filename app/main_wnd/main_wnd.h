@@ -100,6 +100,9 @@ struct MainWndConfig {
   bool messageBus = true;            // take part in the message bus
   // Tests: behave as if the desktop had a notification area.
   bool assumeTrayHost = false;
+  // Asks the user to confirm the text key; 1 = go ahead. Unset: nothing
+  // that needs a confirmation is done.
+  std::function<bool(const char* textKey)> confirm;
   // Tests: the work area the re-size rule looks at (default: the monitor's).
   std::function<RECT(HWND)> workArea;
 };

@@ -155,10 +155,10 @@ void CMainWnd::ToggleLightControl() {
 }
 
 void CMainWnd::RestoreDefaults() {
-  // The confirmation ("message_text_22") comes with the message window of
-  // the secondary windows; until then the action asks nothing.
+  // Only after the user confirmed "message_text_22"; without a way to ask
+  // (the message window is not part of this build) nothing is reset.
   COrvaneUSBDevice* page = SelectedPage();
-  if (!page) return;
+  if (!page || !m_config.confirm || !m_config.confirm("message_text_22")) return;
   page->ReloadProfile();
   page->RewriteKeyAssignments();
   page->WriteDeviceSettings(0, 0, 0, 0, 0);

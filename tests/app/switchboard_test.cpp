@@ -180,6 +180,22 @@ TEST_F(Switchboard, SameModeTranslatesTheSelectedModeForEveryKind) {
   EXPECT_EQ(hs->GetSyncFlag(), 0);
 }
 
+TEST_F(Switchboard, DefaultsAreRestoredOnlyAfterTheUserConfirms) {
+  std::vector<std::string> asked;
+  MainWndConfig c = Config();
+  c.confirm = [&](const char* key) {
+    asked.emplace_back(key);
+    return false;
+  };
+  Open(c);
+  EXPECT_EQ(Send("click", "default_btn"), RouteOutcome::kHandled);
+  EXPECT_TRUE(asked.empty());  // no page selected: nothing to ask about
+  ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
+  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+  Send("click", "default_btn");
+  EXPECT_EQ(asked, std::vector<std::string>{"message_text_22"});
+}
+
 TEST_F(Switchboard, LightControlSwitchTogglesHostLightingOnThePages) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   Open();

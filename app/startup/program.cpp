@@ -23,6 +23,12 @@ namespace talmi {
 namespace {
 
 constexpr const char* kMutexName = "TALMI KT-380 Device";
+
+// Ends the UI application on every way out of the start-up, after the
+// fonts (declared later, so released first) have been removed through it.
+struct ToolkitScope {
+  ~ToolkitScope() { ShutdownToolkit(); }
+};
 constexpr const char* kResourceIndex = "res.xml";
 
 // Steps 6-7: the skin folder and its resource index.
@@ -52,6 +58,7 @@ int RunProgram(const AppOptions& options, int& argc, char** argv) {
     std::fprintf(stderr, "no display: the window cannot be shown\n");
     return 0;
   }
+  ToolkitScope toolkit;
   // 1. Fonts.
   CPrivateFonts fonts;
   fonts.Load(ProgramFolder());
@@ -102,7 +109,6 @@ int RunProgram(const AppOptions& options, int& argc, char** argv) {
   CResourceManager::GetInstance()->Release();
   mutex.Close();
   fonts.Remove();
-  ShutdownToolkit();
   return 0;
 }
 

@@ -59,8 +59,9 @@ int ChooseWindowDpi(const RECT& workArea) {
 }
 
 void CMainWnd::Resize() {
-  const bool wasShown = IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd);
-  if (IsIconic(m_hWnd)) talmi::ShowWindow(m_hWnd, SW_RESTORE);
+  const bool wasIconic = IsIconic(m_hWnd);
+  const bool wasShown = IsWindowVisible(m_hWnd) && !wasIconic;
+  if (wasIconic) talmi::ShowWindow(m_hWnd, SW_RESTORE);
   const RECT area = m_config.workArea ? m_config.workArea(m_hWnd) : GetMonitorWorkArea(m_hWnd);
   m_dpi = ChooseWindowDpi(area);
   CPaintManagerUI::SetAllDPI(96);
@@ -69,7 +70,12 @@ void CMainWnd::Resize() {
   MoveWindow(m_hWnd, rc.left, rc.top, kBaseWidth, kBaseHeight);
   CPaintManagerUI::SetAllDPI(m_dpi);
   CenterWindow();
-  if (!wasShown) ShowWindow(false, false);
+  // A minimised window goes back to the taskbar, not out of reach.
+  if (wasIconic) {
+    talmi::ShowWindow(m_hWnd, SW_MINIMIZE);
+  } else if (!wasShown) {
+    ShowWindow(false, false);
+  }
 }
 
 void CMainWnd::ApplyHostLighting(bool on) {

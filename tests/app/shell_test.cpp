@@ -69,6 +69,27 @@ TEST_F(Shell, WithoutATrayTheCloseButtonMinimisesInsteadOfHiding) {
   EXPECT_TRUE(IsWindow(wnd->GetHWND()));
 }
 
+TEST_F(Shell, HiddenStartStaysInTheTrayOrStartsMinimisedWithoutOne) {
+  for (bool tray : {true, false}) {
+    SCOPED_TRACE(tray);
+    MainWndConfig c = Config();
+    c.startHidden = true;
+    c.assumeTrayHost = tray;
+    Open(c);
+    Settle(200);
+    if (tray) {
+      EXPECT_FALSE(IsWindowVisible(wnd->GetHWND()));
+    } else {
+      EXPECT_TRUE(IsIconic(wnd->GetHWND()));
+    }
+    // A device plugged later brings it up.
+    ASSERT_TRUE(sim.Plug(bus, {"headset"}));
+    EXPECT_TRUE(WaitFor([&] { return Visible() && EntryShown(PageKind::Headset); }));
+    Close();
+    bus.UnplugAll();
+  }
+}
+
 TEST_F(Shell, ExitFromTheTrayMenuEndsWithEveryWorkerStopped) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
   Open();

@@ -58,9 +58,16 @@ inline constexpr const char* kPageSwitchName = "device_switch";
 inline constexpr const char* kPowerSwitchName = "device_power_switch";
 inline constexpr const char* kNoDeviceName = "No_device_Link";
 inline constexpr const char* kNoDeviceTextName = "no_device_text";
+inline constexpr const char* kNoDeviceTitleName = "no_device_title";
 inline constexpr const char* kLightStatusName = "control_light_status";
 inline constexpr const char* kPowerIndicatorXml = "XML\\CustomControlXML\\MpDevicePower.xml";
 inline constexpr const char* kTrayMenuXml = "menu.xml";
+// The hint when a supported device is attached but may not be opened.
+inline constexpr const char* kNoPermissionTitle = "A device is attached but cannot be opened";
+inline constexpr const char* kNoPermissionText =
+    "A supported device is attached but this user may not open it; install the device rule "
+    "with: talmi-kt380 --udev-rule | sudo tee /etc/udev/rules.d/70-talmi-kt380.rules && sudo "
+    "udevadm control --reload && sudo udevadm trigger";
 
 // Window timers of the main window.
 inline constexpr UINT kTimerFirstSize = 1011;

@@ -16,11 +16,8 @@ namespace talmi {
 namespace {
 
 constexpr int kTopMostPauseMs = 10;
-constexpr const char* kNoPermissionText =
-    "A supported device is attached, but this user may not open it. Install the device rule "
-    "with: talmi-kt380 --udev-rule | sudo tee /etc/udev/rules.d/70-talmi-kt380.rules && sudo "
-    "udevadm control --reload && sudo udevadm trigger";
 constexpr const char* kNoDeviceTextKey = "%[no_device_text]";
+constexpr const char* kNoDeviceTitleKey = "%[no_device_title]";
 
 COrvaneUSBDevice* PageOf(CDeviceOptionUI* entry) {
   return entry ? dynamic_cast<COrvaneUSBDevice*>(entry->GetPage()) : nullptr;
@@ -105,8 +102,6 @@ void CMainWnd::ShowStripEntry(int index, bool visible, bool select) {
   if (shown == 0) {
     if (powers) powers->SelectItem(0);
     if (pages) pages->SelectItem(0);
-    // No battery of a device that is not there.
-    if (powers) powers->SetVisible(false);
   }
   // 4.-5. Synchronised lighting needs two shown devices.
   for (CDeviceOptionUI* e : Entries()) {
@@ -140,10 +135,13 @@ void CMainWnd::UpdateNoDeviceHint() {
   if (!hint) return;
   const bool none = CountShownEntries().second == 0;
   hint->SetVisible(none);
-  if (CControlUI* text = FindControl(kNoDeviceTextName)) {
-    const bool denied = m_scanner && m_scanner->PermissionDenied();
+  // No battery of a device that is not there.
+  if (CTabLayoutUI* powers = Tab(kPowerSwitchName); powers && none) powers->SetVisible(false);
+  const bool denied = m_scanner && m_scanner->PermissionDenied();
+  if (CControlUI* title = FindControl(kNoDeviceTitleName))
+    title->SetText(denied ? kNoPermissionTitle : kNoDeviceTitleKey);
+  if (CControlUI* text = FindControl(kNoDeviceTextName))
     text->SetText(denied ? kNoPermissionText : kNoDeviceTextKey);
-  }
 }
 
 void CMainWnd::SetWindowHiddenOnPages(bool hidden) {

@@ -40,6 +40,16 @@ TEST_F(Screenshots, MainWindowWithKeyboardAndHeadsetAndWithNoDevice) {
   }
 }
 
+TEST_F(Screenshots, NoPermissionHint) {
+  Open();
+  ASSERT_TRUE(WaitFor([&] { return Visible(); }));
+  // What the hint says when the scan met a node it may not open.
+  Find(kNoDeviceTitleName)->SetText(kNoPermissionTitle);
+  Find(kNoDeviceTextName)->SetText(kNoPermissionText);
+  Settle(50);
+  Save(*wnd, "main_nopermission_96.png");
+}
+
 TEST_F(Screenshots, TrayMenu) {
   Open();
   talmi::PostMessage(wnd->GetHWND(), UIMSG_TRAYICON, 1, WM_RBUTTONUP);

@@ -39,7 +39,9 @@ class BuilderTest : public ToolkitTest {
   CControlUI* Build(const char* skin, IDialogBuilderCallback* cb = nullptr) {
     CDialogBuilder builder;
     CControlUI* root = builder.Create(skin, "", cb, &pm);
-    if (root) EXPECT_TRUE(pm.AttachDialog(root));
+    if (root) {
+      EXPECT_TRUE(pm.AttachDialog(root));
+    }
     return root;
   }
   CPaintManagerUI pm;

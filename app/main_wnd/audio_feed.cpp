@@ -7,7 +7,7 @@ namespace talmi {
 
 bool CAudioSpectrumFeed::Feed(std::span<const uint8_t> block) {
   std::array<uint32_t, kSpectrumValues> values{};
-  std::memcpy(values.data(), block.data(), std::min(block.size(), sizeof values));
+  if (!block.empty()) std::memcpy(values.data(), block.data(), std::min(block.size(), sizeof values));
   std::array<uint32_t, kSpectrumValues> diff{};
   for (size_t i = 0; i < kSpectrumValues; ++i) {
     const int64_t d = int64_t(int32_t(values[i])) - int64_t(int32_t(m_previous[i]));

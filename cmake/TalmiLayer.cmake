@@ -44,11 +44,13 @@ function(talmi_precompile_test_headers)
     target_precompile_headers(${_t} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
                               <memory> <functional>)
     # GCC 12 loses the system-header mark of libstdc++'s inline code read
-    # from a precompiled header, and its known false -Warray-bounds in
-    # std::string copies then reach the tests. The check stays on for the
-    # layers and the program; ASan checks the tests' bounds as they run.
+    # from a precompiled header, and its known false -Warray-bounds and
+    # -Wstringop-overflow in std::string copies then reach the tests. The
+    # checks stay on for the layers and the program; ASan checks the tests'
+    # bounds as they run.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${_t} PRIVATE -Wno-array-bounds)
+      target_compile_options(${_t} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                             -Wno-stringop-overread)
     endif()
     if(_t IN_LIST TALMI_UI_TEST_PROGRAMS)
       target_precompile_headers(${_t} PRIVATE <QtCore/QString> <QtGui/QImage> <QtGui/QPainter>

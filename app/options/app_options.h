@@ -20,6 +20,8 @@ struct AppOptions {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
+// The program could not start: no display, no skin, no window.
+inline constexpr int kExitFailure = 1;
 
 // The simulated device names --simulate accepts.
 inline constexpr const char* kSimulatedNames[] = {"keyboard", "keyboard-receiver", "headset"};

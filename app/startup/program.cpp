@@ -56,7 +56,7 @@ int RunProgram(const AppOptions& options, int& argc, char** argv) {
   // The UI application comes first here: fonts are added through it.
   if (!InitToolkit(argc, argv)) {
     std::fprintf(stderr, "no display: the window cannot be shown\n");
-    return 0;
+    return kExitFailure;
   }
   ToolkitScope toolkit;
   // 1. Fonts.
@@ -72,7 +72,7 @@ int RunProgram(const AppOptions& options, int& argc, char** argv) {
     return 0;
   }
   // 6-7. The skin.
-  if (!PrepareSkin()) return 0;
+  if (!PrepareSkin()) return kExitFailure;
   // 8. Control classes.
   RegisterControlClasses();
   // 9. Registered messages.
@@ -96,7 +96,7 @@ int RunProgram(const AppOptions& options, int& argc, char** argv) {
     auto wnd = std::make_unique<CMainWnd>(std::move(config));
     if (!wnd->CreateMain()) {
       std::fprintf(stderr, "the main window could not be built from the skin\n");
-      return 0;
+      return kExitFailure;
     }
     // 16. The loop, until the window is destroyed (17-19).
     CPaintManagerUI::MessageLoop();

@@ -1,6 +1,7 @@
 // The program's options, the device file and the udev rule made from it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +70,27 @@ TEST(AppOptions, TheProgramAnswersHelpAndRefusesUnknownOptions) {
   ASSERT_TRUE(bad.Start({program, "--bogus"}));
   EXPECT_FALSE(bad.ReadLine(line, 2000));  // nothing on stdout
   EXPECT_EQ(bad.Wait(), 2);
+}
+
+// A start that cannot show its window is a failure, not a quiet success.
+TEST(AppOptions, AMissingSkinEndsTheProgramWithFailure) {
+  // An empty program folder, and a runtime folder of its own so that no
+  // other instance of these tests counts as the first one.
+  char empty[] = "/tmp/talmi-noskin-XXXXXX";
+  char runtime[] = "/tmp/talmi-noskin-rt-XXXXXX";
+  ASSERT_NE(::mkdtemp(empty), nullptr);
+  ASSERT_NE(::mkdtemp(runtime), nullptr);
+  bool started = false;
+  ChildProcess run;
+  {
+    ScopedEnv program("TALMI_PROGRAM_DIR", empty);
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime);
+    started = run.Start({BinaryPath("/app/talmi-kt380"), "--exit-after=2000"});
+  }
+  ASSERT_TRUE(started);
+  EXPECT_EQ(run.Wait(), 1);
+  std::filesystem::remove_all(runtime);
+  ::rmdir(empty);
 }
 
 class DeviceFile : public TempUserFolders {

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -45,6 +46,9 @@ struct MessageEvent : QEvent {
   WPARAM wParam;
   LPARAM lParam;
   std::shared_ptr<PendingSend> pending;  // null for posted messages
+  // Qt's event queue locks in ways a race checker cannot see; this hands
+  // the fields over visibly (release when posted, acquire when handled).
+  std::atomic<bool> published{false};
 };
 
 // Lives on the UI thread; receives messages queued from any thread.
@@ -53,6 +57,7 @@ class MessagePump : public QObject {
   bool event(QEvent* e) override {
     if (e->type() != kMessageEvent) return QObject::event(e);
     auto* m = static_cast<MessageEvent*>(e);
+    if (!m->published.load(std::memory_order_acquire)) return true;
     if (m->msg == WM_QUIT && !m->hwnd) {
       PostQuitMessage(static_cast<int>(m->wParam));
       return true;
@@ -90,6 +95,11 @@ MessagePump* Pump() {
     return p;
   }();
   return pump;
+}
+
+void PostToPump(MessageEvent* e) {
+  e->published.store(true, std::memory_order_release);
+  QCoreApplication::postEvent(Pump(), e);
 }
 
 // Every waiting sender of the window returns 0 now. Call with g_lock held.
@@ -197,7 +207,7 @@ LRESULT SendMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (core->destroying || g_loopEnded || !core->wnd) return 0;
     core->pending.push_back(pending);
   }
-  QCoreApplication::postEvent(Pump(), new MessageEvent(hWnd, uMsg, wParam, lParam, pending));
+  PostToPump(new MessageEvent(hWnd, uMsg, wParam, lParam, pending));
   std::unique_lock<std::mutex> lock(g_lock);
   g_answered.wait(lock, [&] { return pending->done; });
   return pending->result;
@@ -206,14 +216,14 @@ LRESULT SendMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 bool PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   std::shared_ptr<WindowCore> core = FindCore(hWnd);
   if (!core || core->destroying || !QCoreApplication::instance()) return false;
-  QCoreApplication::postEvent(Pump(), new MessageEvent(hWnd, uMsg, wParam, lParam, nullptr));
+  PostToPump(new MessageEvent(hWnd, uMsg, wParam, lParam, nullptr));
   return true;
 }
 
 void PostQuitMessage(int exitCode) {
   if (!IsUiThread()) {
     if (QCoreApplication::instance())
-      QCoreApplication::postEvent(Pump(), new MessageEvent(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, nullptr));
+      PostToPump(new MessageEvent(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, nullptr));
     return;
   }
   g_quitRequested = true;

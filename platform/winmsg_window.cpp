@@ -321,17 +321,17 @@ int CBusWindow::ExpireIdleConnections() {
 
 void CBusWindow::ArmIdleTimer() {
   if (timerFd_ < 0) return;
-  itimerspec spec{};
+  itimerspec timer{};
   if (!connections_.empty()) {
     auto oldest = Clock::time_point::max();
     for (const auto& [fd, pending] : connections_) oldest = std::min(oldest, pending.since);
     auto due = oldest + std::chrono::milliseconds(kIdleConnectionMs) - Clock::now();
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due).count();
     if (ns < 1000000) ns = 1000000;  // a zero value would disarm it
-    spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
-    spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+    timer.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    timer.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
   }
-  ::timerfd_settime(timerFd_, 0, &spec, nullptr);
+  ::timerfd_settime(timerFd_, 0, &timer, nullptr);
 }
 
 int CBusWindow::StartThread() {

@@ -5,7 +5,7 @@
 #include "platform/named_mutex.h"
 #include "platform/window_message.h"
 #include "tests/app/app_fixture.h"
-#include "tests/app/fake_logind.h"
+#include "tests/platform/fake_logind.h"
 #include "tests/platform/child_process.h"
 #include "toolkit/window/menu.h"
 #include "transport/protocol.h"
@@ -114,7 +114,7 @@ TEST_F(Shell, SuspendSwitchesHostLightingOffAndResumeBackOn) {
   Open(c);
   ASSERT_TRUE(WaitFor([&] {
     logind.Pump();
-    return Attached(PageKind::Keyboard) && logind.Inhibits() == 1;
+    return Attached(PageKind::Keyboard) && logind.InhibitCalls() == 1;
   }));
   COrvaneUSBDevice* kb = Page(PageKind::Keyboard);
   ASSERT_TRUE(kb->GetHostLighting());

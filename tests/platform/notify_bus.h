@@ -8,40 +8,12 @@
 #include <vector>
 
 #include "platform/desktop_notify.h"
-#include "tests/platform/child_process.h"
+#include "tests/platform/private_dbus.h"
 #include "tests/platform/test_wait.h"
 
 namespace talmi::test {
 
-class PrivateSessionBus {
- public:
-  bool Start(const std::string& folder) {
-    const std::string config = folder + "/session.conf";
-    std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=)" << folder << R"(/session.sock</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow receive_sender="*"/>
-    <allow eavesdrop="true"/>
-  </policy>
-</busconfig>
-)";
-    if (!daemon_.Start({"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"}))
-      return false;
-    return daemon_.ReadLine(address_) && !address_.empty();
-  }
-  const std::string& Address() const { return address_; }
-
- private:
-  ChildProcess daemon_;
-  std::string address_;
-};
+using PrivateSessionBus = PrivateDbus;
 
 class FakeNotificationService {
  public:
@@ -54,10 +26,8 @@ class FakeNotificationService {
     sd_bus_flush_close_unref(bus_);
   }
   bool Start(const std::string& address) {
-    if (sd_bus_new(&bus_) < 0) return false;
-    if (sd_bus_set_address(bus_, address.c_str()) < 0 || sd_bus_set_bus_client(bus_, 1) < 0 ||
-        sd_bus_start(bus_) < 0)
-      return false;
+    bus_ = ConnectToBus(address);
+    if (bus_ == nullptr) return false;
     static const sd_bus_vtable vtable[] = {
         SD_BUS_VTABLE_START(0),
         SD_BUS_METHOD("Notify", "susssasa{sv}i", "u", &FakeNotificationService::OnNotify,

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/platform/child_process.h"
+#include "tests/platform/fake_logind.h"
+#include "tests/platform/private_dbus.h"
 #include "tests/platform/temp_env.h"
 #include "tests/platform/test_wait.h"
 
@@ -21,111 +23,6 @@ using winmsg::CopyData;
 using winmsg::LPARAM;
 using winmsg::LRESULT;
 using winmsg::WPARAM;
-
-// A private message bus for one test.
-class PrivateBus {
- public:
-  bool Start(const std::string& folder) {
-    const std::string config = folder + "/bus.conf";
-    std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=)" << folder << R"(/bus.sock</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-  </policy>
-</busconfig>
-)";
-    if (!daemon_.Start({"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork",
-                        "--print-address=1"})) {
-      return false;
-    }
-    return daemon_.ReadLine(address_) && !address_.empty();
-  }
-  const std::string& Address() const { return address_; }
-
- private:
-  test::ChildProcess daemon_;
-  std::string address_;
-};
-
-sd_bus* Connect(const std::string& address) {
-  sd_bus* bus = nullptr;
-  if (sd_bus_new(&bus) < 0) return nullptr;
-  if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
-      sd_bus_start(bus) < 0) {
-    sd_bus_unref(bus);
-    return nullptr;
-  }
-  return bus;
-}
-
-// Plays logind: owns its name, hands out inhibitor fds, emits PrepareForSleep.
-// Driven from the test thread only (Pump), as sd-bus connections are not
-// shared between threads.
-class FakeLogind {
- public:
-  ~FakeLogind() {
-    for (int fd : lockReadEnds_) ::close(fd);
-    sd_bus_slot_unref(slot_);
-    sd_bus_flush_close_unref(bus_);
-  }
-  bool Start(const std::string& address) {
-    bus_ = Connect(address);
-    if (bus_ == nullptr) return false;
-    static const sd_bus_vtable vtable[] = {
-        SD_BUS_VTABLE_START(0),
-        SD_BUS_METHOD("Inhibit", "ssss", "h", &FakeLogind::OnInhibit, SD_BUS_VTABLE_UNPRIVILEGED),
-        SD_BUS_VTABLE_END};
-    return sd_bus_add_object_vtable(bus_, &slot_, kLogindPath, kLogindManager, vtable, this) >= 0 &&
-           sd_bus_request_name(bus_, kLogindService, 0) >= 0;
-  }
-  void Pump() {
-    while (sd_bus_process(bus_, nullptr) > 0) {
-    }
-  }
-  bool Emit(bool goingToSleep) {
-    int r = sd_bus_emit_signal(bus_, kLogindPath, kLogindManager, kPrepareForSleep, "b",
-                               goingToSleep ? 1 : 0);
-    return r >= 0 && sd_bus_flush(bus_) >= 0;
-  }
-  bool EmitMalformed() {
-    int r = sd_bus_emit_signal(bus_, kLogindPath, kLogindManager, kPrepareForSleep, "s", "yes");
-    return r >= 0 && sd_bus_flush(bus_) >= 0;
-  }
-  int InhibitCalls() const { return static_cast<int>(lockReadEnds_.size()); }
-  // Whether the holder of the latest inhibitor still holds it.
-  bool LatestLockHeld() const {
-    if (lockReadEnds_.empty()) return false;
-    pollfd p{lockReadEnds_.back(), POLLIN, 0};
-    return ::poll(&p, 1, 0) == 0;  // readable = end of file = released
-  }
-  std::string lastWhat, lastMode;
-
- private:
-  static int OnInhibit(sd_bus_message* m, void* userdata, sd_bus_error*) {
-    auto* self = static_cast<FakeLogind*>(userdata);
-    const char *what, *who, *why, *mode;
-    if (sd_bus_message_read(m, "ssss", &what, &who, &why, &mode) < 0) return -EINVAL;
-    self->lastWhat = what;
-    self->lastMode = mode;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return -errno;
-    self->lockReadEnds_.push_back(fds[0]);
-    int r = sd_bus_reply_method_return(m, "h", fds[1]);
-    ::close(fds[1]);  // the reply carries its own copy
-    return r;
-  }
-
-  sd_bus* bus_ = nullptr;
-  sd_bus_slot* slot_ = nullptr;
-  std::vector<int> lockReadEnds_;
-};
 
 class PowerSink : public winmsg::IMessageSink {
  public:
@@ -154,9 +51,9 @@ class PowerSink : public winmsg::IMessageSink {
 class PowerEvents : public test::TempUserFolders {};
 
 TEST_F(PowerEvents, SuspendAndResumeFromLogindArriveAsPowerBroadcasts) {
-  PrivateBus bus;
+  test::PrivateDbus bus;
   ASSERT_TRUE(bus.Start(Root())) << "dbus-daemon did not start";
-  FakeLogind logind;
+  test::FakeLogind logind;
   ASSERT_TRUE(logind.Start(bus.Address()));
   PowerSink sink;
   sink.heldDuringDelivery = [&] { return logind.LatestLockHeld(); };
@@ -195,14 +92,14 @@ TEST_F(PowerEvents, SuspendAndResumeFromLogindArriveAsPowerBroadcasts) {
 }
 
 TEST_F(PowerEvents, SignalsFromImpostorsAndMalformedSignalsAreIgnored) {
-  PrivateBus bus;
+  test::PrivateDbus bus;
   ASSERT_TRUE(bus.Start(Root()));
-  FakeLogind logind;
+  test::FakeLogind logind;
   ASSERT_TRUE(logind.Start(bus.Address()));
   PowerSink sink;
   CPowerEvents power;
   ASSERT_EQ(power.Start(&sink, bus.Address()), 1);
-  sd_bus* impostor = Connect(bus.Address());
+  sd_bus* impostor = test::ConnectToBus(bus.Address());
   ASSERT_NE(impostor, nullptr);
   ASSERT_GE(sd_bus_emit_signal(impostor, kLogindPath, kLogindManager, kPrepareForSleep, "b", 1), 0);
   ASSERT_GE(sd_bus_flush(impostor), 0);
@@ -231,7 +128,7 @@ TEST_F(PowerEvents, WithoutABusThereAreNoEventsAndNoError) {
 }
 
 TEST_F(PowerEvents, ABusWithoutLogindGivesNoEventsAndNoError) {
-  PrivateBus bus;
+  test::PrivateDbus bus;
   ASSERT_TRUE(bus.Start(Root()));
   PowerSink sink;
   CPowerEvents power;

@@ -12,6 +12,8 @@ PACKAGES=(
   umockdev libumockdev-dev
   libcurl4-openssl-dev
   xvfb xauth
+  libxi-dev libx11-dev
+  fonts-noto-cjk fonts-noto-core
 )
 
 missing=()

@@ -1,12 +1,14 @@
 // The program's control classes, by the layer that owns them.
 #include "app/startup/control_classes.h"
 #include "devices/register_pages.h"
+#include "editors/register_editors.h"
 #include "ui/register_widgets.h"
 
 namespace talmi {
 
 void RegisterProgramControls() {
   RegisterCustomWidgets();
+  RegisterEditors();
   RegisterDevicePages();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "toolkit/window/toolkit_app.h"
+#include "editors/register_editors.h"
 #include "ui/register_widgets.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   static char* qtArgv[] = {name, nullptr};
   talmi::InitToolkit(qtArgc, qtArgv);
   talmi::RegisterCustomWidgets();
+  talmi::RegisterEditors();
   int rc = RUN_ALL_TESTS();
   talmi::ShutdownToolkit();
   return rc;

@@ -35,6 +35,7 @@ CDuiString COrvaneUSBDevice::GetClass() const { return kOrvaneUSBDeviceClass; }
 
 void* COrvaneUSBDevice::GetInterface(const char* name) {
   if (name && std::strcmp(name, kOrvaneUSBDeviceClass) == 0) return this;
+  if (name && std::strcmp(name, kProfileHostInterface) == 0) return static_cast<IProfileHost*>(this);
   return CHorizontalLayoutUI::GetInterface(name);
 }
 
@@ -131,6 +132,7 @@ void COrvaneUSBDevice::BindControls() {
   m_selectPanel = FindInPage(kSelectPanelName);
   m_functionSwitch = FindTabInPage(kFunctionSwitchName);
   m_keyFunctionSwitch = FindTabInPage(kKeyFunctionSwitchName);
+  InitProfileSelector();
   if (!m_selectPanel) return;
   VisitControls(m_selectPanel, [this](CControlUI* c) {
     if (c != m_selectPanel && c->GetInterface(kDeviceKeyButtonClass)) BindKeyButton(c);

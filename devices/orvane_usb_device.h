@@ -24,6 +24,7 @@
 #include "devices/page_clock.h"
 #include "devices/page_thread.h"
 #include "devices/tick_counter.h"
+#include "editors/profile/profile_host.h"
 #include "profiles/key_assignment.h"
 #include "profiles/macro_library.h"
 #include "profiles/profile_folders.h"
@@ -40,6 +41,7 @@ namespace talmi {
 class CPaintManagerUI;
 class CMpDevicePowerUI;
 class CTabLayoutUI;
+class CDeviceProfileUI;
 
 inline constexpr const char* kOrvaneUSBDeviceClass = "OrvaneUSBDevice";
 inline constexpr const char* kOrvaneUSBDeviceFactoryName = "COrvaneUSBDevice";
@@ -81,7 +83,8 @@ enum class LightEffect : uint8_t {
 class COrvaneUSBDevice : public CHorizontalLayoutUI,
                          public CNotifyPump,
                          public INotifyUI,
-                         public IDevicePageLink {
+                         public IDevicePageLink,
+                         public IProfileHost {
  public:
   COrvaneUSBDevice();
   ~COrvaneUSBDevice() override;
@@ -246,6 +249,30 @@ class COrvaneUSBDevice : public CHorizontalLayoutUI,
   // INotifyUI: only notifications of controls inside this page.
   void Notify(TNotifyUI& msg) override;
 
+  // Profiles (orvane_usb_device_profile.cpp). The page's profile selector,
+  // or null when its skin has none.
+  CDeviceProfileUI* GetProfileSelector() const;
+  // Sets the selector up for this page's kind and takes its selected
+  // profile as the current one (BindControls does it). 1 done, 0 none.
+  int InitProfileSelector();
+  // What the main window's timer does after a pick in the selector: the
+  // selector's current entry becomes the page's profile, which is loaded
+  // and sent whole. 1 sent, 0 no selector or no selection.
+  int ApplyPickedProfile();
+  // Loads the current profile and sends all of it to the device: settings,
+  // macros in use, key table. Macros too large for the device stop before
+  // the key table, with a message. 1 sent, 0 stopped at the macros.
+  int SendWholeProfile();
+
+  // IProfileHost.
+  int ProfileDeviceKind() const override;
+  std::string ProfileFolder() const override { return UserDataFolder(); }
+  std::string ProfileTemplatePath() const override { return DefaultProfilePath(); }
+  HWND ProfileOwnerWindow() const override { return m_mainWindow; }
+  int ProfileDpi() const override;
+  void SetCurrentProfileId(const std::string& id) override { m_profileId = id; }
+  std::string GetCurrentProfileId() const override { return m_profileId; }
+
  protected:
   // Finds a named control inside this page (no paint manager needed).
   CControlUI* FindInPage(const CDuiString& name) const;
@@ -323,6 +350,7 @@ class COrvaneUSBDevice : public CHorizontalLayoutUI,
   std::atomic<bool> m_hostLighting{false};
 
   IPageClock* m_clock = &SystemPageClock();
+  std::string m_profileId;  // the profile the page loads and saves
 };
 
 // The page behind a control of the tree, or null.

@@ -236,6 +236,10 @@ class CMainWnd : public WindowImplBase {
   void SetFunctionView(int view);
   void ShowDpiValue(const RouteHit& hit, TNotifyUI& msg);
 
+  // main_wnd_profile.cpp
+  void ApplyPickedProfile();
+  void OnProfileWasReset();
+
   // main_wnd_sync.cpp
   void SameModeOnAllPages();
   void SyncLightingPass(const WorkerParam& param);

@@ -223,6 +223,7 @@ bool CMainWnd::HandlePrivateMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRE
     case kMsgNoLastingEffect: return true;
     case kMsgReceiverLink: OnReceiverLinkState(int(wParam), int(lParam)); return true;
     case kMsgDpiNote: DebugOutput("界面 DPI 1发生变化"); return true;
+    case kMsgProfileWasReset: OnProfileWasReset(); return true;
     case kMsgKeyCapture:
       DebugOutputF("key capture %s", wParam ? "on" : "off");
       return true;
@@ -244,11 +245,7 @@ void CMainWnd::OnTimer(UINT_PTR id) {
       break;
     case kTimerApplyProfile:
       KillTimer(m_hWnd, id);
-      if (COrvaneUSBDevice* p = SelectedPage()) {
-        p->LoadProfile();
-        p->RefreshFromProfile();
-        p->ApplyProfile();
-      }
+      ApplyPickedProfile();
       break;
     case kTimerRestoreLighting:
       KillTimer(m_hWnd, id);

@@ -8,6 +8,7 @@
 #include "app/routing/switchboard.h"
 #include "app/startup/app_messages.h"
 #include "devices/orvane_usb_device.h"
+#include "editors/profile/device_profile_ui.h"
 #include "platform/debug_output.h"
 #include "platform/winmsg_directory.h"
 #include "platform/winmsg_send.h"
@@ -178,6 +179,7 @@ void CMainWnd::SetFunctionView(int view) {
   COrvaneUSBDevice* page = SelectedPage();
   if (!page) return;
   page->SetFunctionView(view);
+  if (CDeviceProfileUI* selector = page->GetProfileSelector()) selector->SelectTab(view);
 }
 
 void CMainWnd::ShowDpiValue(const RouteHit& hit, TNotifyUI& msg) {

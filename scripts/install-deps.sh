@@ -12,7 +12,7 @@ PACKAGES=(
   umockdev libumockdev-dev
   libcurl4-openssl-dev
   xvfb xauth
-  libxi-dev libx11-dev
+  libxi-dev libx11-dev libxtst-dev
   fonts-noto-cjk fonts-noto-core
 )
 

@@ -1,6 +1,6 @@
 #include "editors/register_editors.h"
 
-#include "editors/key_set/key_set_control_ui.h"
+#include "editors/profile/device_profile_ui.h"
 
 namespace talmi {
 
@@ -12,8 +12,8 @@ CControlUI* Make() {
 }
 
 constexpr EditorClass kEditorClasses[] = {
-    {"CKeySetControlUI", &Make<CKeySetControlUI>},
-    {kKeySetControlClass, &Make<CKeySetControlUI>},
+    {"CDeviceProfileUI", &Make<CDeviceProfileUI>},
+    {kDeviceProfileClass, &Make<CDeviceProfileUI>},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editors/register_editors.h"
 
+#include "editors/light/light_control_ui.h"
 #include "editors/profile/device_profile_ui.h"
 
 namespace talmi {
@@ -14,6 +15,8 @@ CControlUI* Make() {
 constexpr EditorClass kEditorClasses[] = {
     {"CDeviceProfileUI", &Make<CDeviceProfileUI>},
     {kDeviceProfileClass, &Make<CDeviceProfileUI>},
+    {kLightControlFactoryClass, &Make<CLightControlUI>},
+    {kLightControlClass, &Make<CLightControlUI>},
 };
 
 }  // namespace

@@ -111,7 +111,9 @@ TEST_P(ProfileRenameTest, SaveButtonRenamesOrRefuses) {
   EXPECT_EQ(Combo()->GetItemAt(1)->GetText().str(), "profile2");
   EXPECT_EQ(List()["profilelist"][0]["profilename"].asString(), c.shownAfter);
   EXPECT_EQ(Text(ReadJsonFile(folder_ + id + ".Json"), "profilename"), c.shownAfter);
-  if (c.result == kRenameDone) EXPECT_EQ(selector_->GetEditedName(), c.shownAfter);
+  if (c.result == kRenameDone) {
+    EXPECT_EQ(selector_->GetEditedName(), c.shownAfter);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileRenameTest, ::testing::ValuesIn(kRenameCases),

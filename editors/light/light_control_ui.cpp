@@ -77,11 +77,6 @@ int CLightControlUI::InitFromHost() {
 
 CControlUI* CLightControlUI::Child(const char* name) const { return FindChildByName(this, name); }
 
-template <class T>
-T* CLightControlUI::ChildAs(const char* name, const char* iface) const {
-  return FindChildAs<T>(this, name, iface);
-}
-
 void CLightControlUI::SetDeviceKind(int kind) {
   m_kind = kind;
   ApplyPanelRule(m_light.selectItem);
@@ -141,6 +136,12 @@ LightInfo CLightControlUI::GetLightInfo() const {
   return info;
 }
 
+bool CLightControlUI::AudioControlsPresent() const {
+  for (const char* name : {kAudioEditR, kAudioEditG, kAudioEditB, kAudioPalette, kAudioDisplay})
+    if (!Child(name)) return false;
+  return true;
+}
+
 void CLightControlUI::Fail(const char* text) const {
   m_lastError = text;
   DebugOutput(text);
@@ -152,8 +153,7 @@ int CLightControlUI::SetAudioLightInfo(const AudioLightInfo& info) {
   auto* fg = ChildAs<COptionUI>(kAudioFgBox, DUI_CTR_OPTION);
   auto* bk = ChildAs<COptionUI>(kAudioBkBox, DUI_CTR_OPTION);
   auto* seven = ChildAs<COptionUI>(kAudioSevenColourBox, DUI_CTR_OPTION);
-  if (!combo || !fg || !bk || !seven || !Child(kAudioEditR) || !Child(kAudioEditG) || !Child(kAudioEditB) ||
-      !Child(kAudioPalette) || !Child(kAudioDisplay)) {
+  if (!combo || !fg || !bk || !seven || !AudioControlsPresent()) {
     Fail(kSetAudioErrorText);
     return -1;
   }
@@ -176,7 +176,7 @@ int CLightControlUI::GetAudioLightInfo(AudioLightInfo& out, bool takeColour) con
   auto* bk = ChildAs<COptionUI>(kAudioBkBox, DUI_CTR_OPTION);
   auto* seven = ChildAs<COptionUI>(kAudioSevenColourBox, DUI_CTR_OPTION);
   CControlUI* display = Child(kAudioDisplay);
-  if (!combo || !bk || !seven || !display || !Child(kAudioFgBox)) {
+  if (!combo || !bk || !seven || !Child(kAudioFgBox) || !AudioControlsPresent()) {
     Fail(kGetAudioErrorText);
     return -1;
   }

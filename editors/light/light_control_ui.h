@@ -14,6 +14,7 @@
 #include "profiles/profile_records.h"
 #include "toolkit/controls/layouts.h"
 #include "toolkit/core/notify_pump.h"
+#include "ui/find_child.h"
 
 namespace talmi {
 
@@ -82,7 +83,9 @@ class CLightControlUI : public CVerticalLayoutUI, public CNotifyPump {
   void RegisterHandlers();
   CControlUI* Child(const char* name) const;
   template <class T>
-  T* ChildAs(const char* name, const char* iface) const;
+  T* ChildAs(const char* name, const char* iface) const {
+    return FindChildAs<T>(this, name, iface);
+  }
 
   // Notification handlers: each reads the record and hands it to the host.
   void ApplyLight(LightChange what);
@@ -108,6 +111,8 @@ class CLightControlUI : public CVerticalLayoutUI, public CNotifyPump {
   uint32_t AudioColourFromEdits() const;
   void ShowAudioEnabled(int audioMode);
   void ShowSliderValues();
+  // The edits, palette and display of the audio colour.
+  bool AudioControlsPresent() const;
   void Fail(const char* text) const;
 
   bool m_built = false;

@@ -2,6 +2,7 @@
 
 #include "editors/light/light_control_ui.h"
 #include "editors/profile/device_profile_ui.h"
+#include "editors/macro/macro_control.h"
 
 namespace talmi {
 
@@ -17,6 +18,8 @@ constexpr EditorClass kEditorClasses[] = {
     {kDeviceProfileClass, &Make<CDeviceProfileUI>},
     {kLightControlFactoryClass, &Make<CLightControlUI>},
     {kLightControlClass, &Make<CLightControlUI>},
+    {"CMacroControlUI", &Make<CMacroControlUI>},
+    {kMacroControlClass, &Make<CMacroControlUI>},
 };
 
 }  // namespace

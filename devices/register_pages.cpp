@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "devices/keyboard/orvane_keyboard_device.h"
 #include "devices/orvane_usb_device.h"
 #include "platform/case_fold.h"
 #include "toolkit/core/control_factory.h"
@@ -27,7 +28,7 @@ struct PageClass {
 // base stands in for them.
 constexpr std::array<PageClass, 5> kPageClasses = {{
     {kOrvaneUSBDeviceFactoryName, &MakePage<COrvaneUSBDevice>},
-    {"COrvaneKeyboardDevice", &MakePage<COrvaneUSBDevice>},
+    {"COrvaneKeyboardDevice", &MakePage<COrvaneKeyboardDevice>},
     {"COrvaneMouseDevice", &MakePage<COrvaneUSBDevice>},
     {"COrvaneMousePadDevice", &MakePage<COrvaneUSBDevice>},
     {"COrvaneHS6533Device", &MakePage<COrvaneUSBDevice>},

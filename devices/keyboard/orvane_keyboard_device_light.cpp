@@ -1,0 +1,285 @@
+// The keyboard page's lighting: the light thread running the preview engine
+// and the effect list, the area overlays, the frame shown on the drawn
+// keyboard and streamed in the host-driven modes, and the custom mode.
+#include <algorithm>
+
+#include "devices/keyboard/orvane_keyboard_device.h"
+#include "platform/debug_output.h"
+#include "toolkit/window/window_wnd.h"
+#include "ui/device_key_button_ui.h"
+
+namespace talmi {
+
+namespace {
+
+constexpr const char* kLightThreadExitLine = "KB灯光线程设定退出";
+constexpr const char* kFrameDroppedLine = "放弃灯光数据";
+// A tick is counted once the clock has moved by more than 1 ms.
+constexpr uint64_t kTickMs = 2;
+constexpr uint32_t kClosedPassMs = 100;
+// Longest sleep of the light thread: a changed mode is picked up in time.
+constexpr uint32_t kMaxIdleMs = 50;
+// The effect list is given at most this much time per pass.
+constexpr uint64_t kMaxListCatchUpMs = 1000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+uint8_t AreaLevel(uint8_t brightness) { return kb::PreviewLevel(brightness); }
+
+}  // namespace
+
+kb::PreviewInput COrvaneKeyboardDevice::PreviewInputNow(uint64_t nowMs) {
+  kb::PreviewInput in;
+  LightInfo light;
+  AudioLightInfo audio;
+  {
+    std::lock_guard<std::mutex> g(m_stateLock);
+    light = m_light;
+    audio = m_audio;
+  }
+  in.mode = light.selectItem;
+  in.speed = light.speed;
+  in.light = light.light;
+  in.direction = light.fx;
+  in.multiColour = light.multiColor != 0;
+  in.colour = {light.red, light.green, light.blue};
+  in.audio.mode = audio.audioMode;
+  in.audio.background = {audio.bkRed, audio.bkGreen, audio.bkBlue};
+  in.audio.foreground = {audio.fgRed, audio.fgGreen, audio.fgBlue};
+  in.audio.foregroundFromWheel = audio.sevenColorFlags != 0;
+  in.external = m_externalColour;
+  in.audioLevels = m_audioLevels;
+  in.custom = m_custom;
+  in.nowMs = nowMs;
+  in.seed = m_seed;
+  return in;
+}
+
+void COrvaneKeyboardDevice::ResetPreview() {
+  const uint64_t now = Clock().NowMs();
+  {
+    std::lock_guard<std::mutex> g(m_frameLock);
+    const kb::PreviewInput in = PreviewInputNow(now);
+    kb::ResetPreview(m_preview, in, m_frame);
+    m_player.Restart();
+    m_ticks = 0;
+    m_dirty.set();
+  }
+  if (GetLightInfo().selectItem == kKbModeCustom) LoadCustomGroup(GetLightInfo().customGroup);
+}
+
+void COrvaneKeyboardDevice::ApplyOverlays() {
+  // Area i is row i of the keyboard surface; an area set in the profile's
+  // light list shows its colour over the row at its own level.
+  for (size_t area = 0; area < m_overlays.size() && area < kb::kMatrixRows; ++area) {
+    const LightListRecord& r = m_overlays[area];
+    if (!r.present || r.brightness == 0) continue;
+    for (const kb::MatrixColumn& column : kb::kKeyLayoutMatrix) {
+      const uint8_t key = column[area];
+      if (key >= kb::kPreviewKeys) continue;
+      KbPreviewEntry& e = m_frame[key];
+      const KbPreviewEntry next{r.red, r.green, r.blue, AreaLevel(r.brightness), e.selected};
+      if (!(e == next)) m_dirty.set(key);
+      e = next;
+    }
+  }
+}
+
+uint32_t COrvaneKeyboardDevice::RunLightPass() {
+  if (!PrimaryChannel().IsOpen()) return kClosedPassMs;
+  if (m_readingSettings.load()) return 1;
+  const uint64_t now = Clock().NowMs();
+  const LightInfo light = GetLightInfo();
+  uint32_t nextMs = kMaxIdleMs;
+  KbPreviewFrame snapshot;
+  {
+    std::lock_guard<std::mutex> g(m_frameLock);
+    if (kb::HasPreviewStep(light.selectItem)) {
+      const uint64_t elapsed = m_lastTickMs == 0 ? kTickMs : now - m_lastTickMs;
+      if (elapsed < kTickMs) return uint32_t(kTickMs - elapsed);
+      m_ticks += uint32_t(std::min<uint64_t>(elapsed / kTickMs, 0xFFFF));
+      m_lastTickMs = now - elapsed % kTickMs;
+      const uint32_t threshold = std::max<uint32_t>(kb::PreviewThreshold(light.selectItem, light.speed), 1);
+      if (m_ticks < threshold) return uint32_t((threshold - m_ticks) * kTickMs);
+      m_ticks = 0;
+      const kb::PreviewInput in = PreviewInputNow(now);
+      m_dirty |= kb::StepPreview(m_preview, in, m_frame);
+      m_audioLevels.clear();
+      nextMs = uint32_t(threshold * kTickMs);
+    } else {
+      const uint64_t elapsed = m_lastListMs == 0 ? 1 : std::min(now - m_lastListMs, kMaxListCatchUpMs);
+      m_lastListMs = now;
+      for (uint64_t ms = 0; ms < elapsed; ++ms) m_dirty |= m_player.Tick(m_frame);
+      nextMs = m_player.Empty() ? kMaxIdleMs : std::max<uint32_t>(m_player.TicksToNextEvent(), 1);
+    }
+    ApplyOverlays();
+    snapshot = m_frame;
+  }
+  StreamFrame(snapshot);
+  return std::min(nextMs, kMaxIdleMs);
+}
+
+void COrvaneKeyboardDevice::LightThreadBody(const WorkerParam& param) {
+  while (!param.StopRequested()) {
+    const uint32_t sleepMs = RunLightPass();
+    if (param.Sleep(int(std::max<uint32_t>(sleepMs, 1))) != kWaitTimeout) break;
+  }
+  DebugOutput(kLightThreadExitLine);
+}
+
+void COrvaneKeyboardDevice::StartLightThread() {
+  StopLightThread();
+  {
+    std::lock_guard<std::mutex> g(m_frameLock);
+    m_overlays = m_profile.CachedLightList();
+    m_player.SetSteps(m_profile.CachedLightEffectSteps());
+    m_lastTickMs = 0;
+    m_lastListMs = 0;
+  }
+  [[maybe_unused]] const int started =
+      m_lightThread.Start(this, [this](const WorkerParam& p) { LightThreadBody(p); });
+}
+
+void COrvaneKeyboardDevice::StopLightThread() {
+  if (m_lightThread.Running()) m_lightThread.Stop(kPageThreadStopMs);
+}
+
+// --- the frame ----------------------------------------------------------------
+
+void COrvaneKeyboardDevice::StreamFrame(const KbPreviewFrame& frame) {
+  CDeviceChannel& ch = PrimaryChannel();
+  const int mode = ModeCodeOf(m_names.modeCodes, GetLightInfo().selectItem);
+  if (!ch.IsOpen() || ch.ReceiverMode()) return;
+  if (mode != kKbModeAudio && mode != kKbModeExternal) return;
+  if (ch.Busy()) {
+    DebugOutput(kFrameDroppedLine);
+    return;
+  }
+  const auto buffer = BuildStreamFrame(frame, m_lightSlots);
+  const size_t n = std::min<size_t>(size_t(m_slotCount), buffer.size());
+  if (n == 0) return;
+  if (ch.StreamLightFrame(std::span<const uint8_t>(buffer.data(), n)) != kResultOk) {
+    Clock().PauseMs(kFailedStreamPauseMs);
+  }
+}
+
+void COrvaneKeyboardDevice::ShowFrameOnScreen() {
+  // The drawn keyboard is white: only the alpha shows the brightness. Only
+  // keys that changed are touched, and nothing while the window is hidden.
+  const HWND main = GetMainWindow();
+  if (main && (!IsWindowVisible(main) || IsIconic(main))) return;
+  const bool holds = GetHostLighting();
+  const bool custom = GetLightInfo().selectItem == kKbModeCustom;
+  KbPreviewFrame frame;
+  kb::PreviewChanges dirty;
+  {
+    std::lock_guard<std::mutex> g(m_frameLock);
+    frame = m_frame;
+    dirty = m_dirty;
+    m_dirty.reset();
+  }
+  for (size_t i = 0; i < frame.size(); ++i) {
+    auto* button = m_lightButtons[i]
+                       ? static_cast<CDeviceKeyButtonUI*>(m_lightButtons[i]->GetInterface(kDeviceKeyButtonClass))
+                       : nullptr;
+    if (!button) continue;
+    const bool lit = holds && button->IsVisible();
+    int alpha = lit ? frame[i].brightness : 0;
+    if (lit && custom && !frame[i].selected) alpha = 0;
+    if (!dirty.test(i) && m_shownAlpha[i] == alpha && m_shownLit.test(i) == lit) continue;
+    m_shownAlpha[i] = uint8_t(alpha);
+    m_shownLit.set(i, lit);
+    button->SetLightColor(lit ? kWhite : 0);
+    button->SetLightAlpha(alpha);
+  }
+}
+
+void COrvaneKeyboardDevice::PushLightFrame() {
+  if (IsUiThread()) {
+    ArmRequestedWork();
+    ShowFrameOnScreen();
+    return;
+  }
+  StreamFrame(GetPreviewFrame());
+}
+
+// --- custom mode ----------------------------------------------------------------
+
+void COrvaneKeyboardDevice::StoreCustomGroup() {
+  KbPreviewFrame frame;
+  {
+    std::lock_guard<std::mutex> g(m_frameLock);
+    frame = m_custom;
+  }
+  std::vector<CustomLightRecord> group;
+  group.reserve(frame.size());
+  for (const KbPreviewEntry& e : frame) group.push_back({e.red, e.green, e.blue, e.brightness, e.selected});
+  m_profile.SetCustomLight(GetLightInfo().customGroup, group);
+  FlushProfile();
+}
+
+void COrvaneKeyboardDevice::SetCustomKeyColour(int light) {
+  const LightInfo info = GetLightInfo();
+  if (info.selectItem != kKbModeCustom || light < 0 || light >= kKbKeyIndices) return;
+  {
+    std::lock_guard<std::mutex> g(m_frameLock);
+    for (KbPreviewFrame* f : {&m_custom, &m_frame}) {
+      KbPreviewEntry& e = (*f)[size_t(light)];
+      e.red = info.red;
+      e.green = info.green;
+      e.blue = info.blue;
+      e.selected = 1;
+    }
+    m_dirty.set(size_t(light));
+  }
+  StoreCustomGroup();
+  CDeviceChannel& ch = PrimaryChannel();
+  if (!ch.IsOpen() || ch.ReceiverMode()) return;
+  const CustomSelectionBitmap bitmap = BuildSelectionBitmap(GetCustomColours(), m_lightSlots);
+  [[maybe_unused]] const ChannelResult sent = ch.WriteKeyBitmap(bitmap.bits, 0);
+}
+
+int COrvaneKeyboardDevice::SendCustomSelection() {
+  if (GetLightInfo().selectItem != kKbModeCustom) return 0;
+  CDeviceChannel& ch = PrimaryChannel();
+  if (!ch.IsOpen() || ch.ReceiverMode()) return 0;
+  const CustomSelectionBitmap bitmap = BuildSelectionBitmap(GetCustomColours(), m_lightSlots);
+  const ChannelResult sent = ch.WriteKeyBitmap(bitmap.bits, 0);
+  if (sent != kResultOk) Clock().PauseMs(kFailedStreamPauseMs);
+  return ResultCode(sent);
+}
+
+void COrvaneKeyboardDevice::LoadCustomGroup(int group) {
+  const std::vector<CustomLightRecord> lights = m_profile.GetCustomLight(group, kKbKeyIndices);
+  {
+    std::lock_guard<std::mutex> g(m_frameLock);
+    for (size_t i = 0; i < m_frame.size(); ++i) {
+      const CustomLightRecord r = i < lights.size() ? lights[i] : CustomLightRecord{};
+      m_custom[i] = {r.red, r.green, r.blue, r.alpha, r.isBright};
+    }
+    m_frame = m_custom;
+    m_dirty.set();
+  }
+  SendCustomSelection();
+}
+
+KbPreviewFrame COrvaneKeyboardDevice::GetCustomColours() const {
+  std::lock_guard<std::mutex> g(m_frameLock);
+  return m_custom;
+}
+
+// --- feeds ------------------------------------------------------------------
+
+void COrvaneKeyboardDevice::FeedAudioLevels(const int* values, int count) {
+  if (!values || count <= 0) return;
+  std::lock_guard<std::mutex> g(m_frameLock);
+  const size_t n = std::min<size_t>(size_t(count), kb::kAudioLevels);
+  m_audioLevels.assign(values, values + n);
+}
+
+void COrvaneKeyboardDevice::FeedExternalColour(const uint32_t values[6]) {
+  if (!values) return;
+  std::lock_guard<std::mutex> g(m_frameLock);
+  m_externalColour = {uint8_t(values[0]), uint8_t(values[1]), uint8_t(values[2])};
+}
+
+}  // namespace talmi

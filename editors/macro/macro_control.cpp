@@ -14,6 +14,9 @@
 #include "toolkit/controls/list.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/paint_manager.h"
+#include "toolkit/window/file_dialog.h"
+#include "toolkit/window/menu.h"
+#include "toolkit/window/window_place.h"
 #include "ui/find_child.h"
 #include "ui/message_box.h"
 
@@ -34,9 +37,21 @@ constexpr const char* kNeedsMacro[] = {kActionLayout, kMoveLayout, kBtnExport, k
 // Controls disabled while recording.
 constexpr const char* kIdleOnly[] = {kNameTab, kActionTab, kDelayTab, kActionList};
 
+constexpr const char* kMacroFilter = "Macro Files(*.mac)";
+constexpr const char* kMacroPatterns = "*.mac;";
+
 }  // namespace
 
 CMacroControlUI::CMacroControlUI() : m_tick(SteadyTick) {
+  m_chooser = [this](bool save, const std::string&) {
+    FileDialogRequest r;
+    r.owner = m_pManager ? m_pManager->GetPaintWindow() : nullptr;
+    r.save = save;
+    r.filterName = kMacroFilter;
+    r.patterns = kMacroPatterns;
+    r.defaultSuffix = save ? "mac" : "";
+    return ShowFileDialog(r);
+  };
   CDialogBuilder builder;
   m_built = builder.Create(kMacroControlXml, "", nullptr, nullptr, this) != nullptr;
   if (!m_built) DebugOutput("macro editor: no skin " + std::string(kMacroControlXml));
@@ -107,6 +122,16 @@ void CMacroControlUI::BindNotifications() {
     SelectMacro(static_cast<int>(msg.wParam));
   }, kNameList);
   OnNotify(DUI_MSGTYPE_KILLFOCUS, [this](TNotifyUI&) { SaveMacro(); }, kDelayEdit);
+}
+
+CMenuWnd* CMacroControlUI::OpenActionMenu(HWND owner) {
+  if (m_menu && IsWindow(m_menuWnd)) m_menu->CloseMenu();
+  m_menu = nullptr;
+  POINT at{};
+  GetCursorPos(&at);
+  m_menu = CMenuWnd::Open(owner, kMacroActionMenuXml, at, eMenuAlignment_Left | eMenuAlignment_Top);
+  m_menuWnd = m_menu ? m_menu->GetHWND() : nullptr;
+  return m_menu;
 }
 
 CControlUI* CMacroControlUI::Child(const char* name) const { return FindChildByName(this, name); }

@@ -23,6 +23,7 @@ namespace talmi {
 class CListUI;
 class CEditUI;
 class CMacroLibrary;
+class CMenuWnd;
 class IMacroHost;
 
 inline constexpr const char* kMacroControlClass = "MacroControl";
@@ -60,6 +61,9 @@ class CMacroControlUI : public CVerticalLayoutUI, public CNotifyPump {
   // device hook. 1 when it became (or changed) a row, 0 when dropped.
   int OnHookEvent(const HookEvent& event);
 
+  // Opens the action menu at the cursor for `owner` (the window its
+  // commands go to), closing one still open first. Null when it cannot open.
+  CMenuWnd* OpenActionMenu(HWND owner);
   // Commands of the action menu; false for a name that is not one.
   bool OnMenuCommand(const std::string& name);
 
@@ -127,6 +131,8 @@ class CMacroControlUI : public CVerticalLayoutUI, public CNotifyPump {
   std::function<uint32_t()> m_tick;
   MacroFileChooser m_chooser;
   bool m_built = false;
+  CMenuWnd* m_menu = nullptr;  // valid while m_menuWnd is a window
+  HWND m_menuWnd = nullptr;
 };
 
 }  // namespace talmi

@@ -175,7 +175,7 @@ void CColorSelectWnd::Notify(TNotifyUI& msg) {
     }
     if (const int n = NumberAfter(s, kPresetPrefix); n >= 0) PickPreset(n);
     if (const int n = NumberAfter(s, kCollectedPrefix); n >= 0) PickCollected(n);
-  } else if (s && msg.sType == DUI_MSGTYPE_DBCLICK) {
+  } else if (s && msg.sType == DUI_MSGTYPE_MENU) {
     if (const int n = NumberAfter(s, kPresetPrefix); n >= 0) SetPresetToChoice(n);
   } else if (s && msg.sType == DUI_MSGTYPE_COLORCHANGED && s->GetName() == kPaletteName) {
     m_choice.rgb = static_cast<CColorPaletteUI*>(s)->GetSelectColor() & 0x00FFFFFFu;

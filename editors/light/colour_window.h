@@ -1,7 +1,8 @@
 #pragma once
 // The colour palette window ("PalletDialog.xml", class "ColorSelectWnd"):
 // 20 preset colours, the collected colours, a palette, the RGB edits and a
-// display, the "7color" boxes, "okbtn" and "closebtn". The presets and the
+// display, the "7color" boxes, "okbtn" and "closebtn". A right-click on a
+// preset stores the chosen colour in it. The presets and the
 // collected colours live in the colour store (profiles/colour_store.h).
 #include <cstdint>
 #include <functional>

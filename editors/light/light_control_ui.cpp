@@ -109,6 +109,8 @@ void CLightControlUI::SetLightInfo(const LightInfo& info) {
   ShowColour(Rgb(info.red, info.green, info.blue));
   if (auto* box = ChildAs<COptionUI>(kSevenColourBox, DUI_CTR_OPTION)) box->Selected(info.multiColor != 0, false);
   if (auto* combo = ChildAs<CComboUI>(kZzccCombo, DUI_CTR_COMBO)) combo->SelectItem(info.zzccLedMode, false, false);
+  // The group shows with the record; the page's SetCustomGroup may follow.
+  if (auto* combo = ChildAs<CComboUI>(kCustomCombo, DUI_CTR_COMBO)) combo->SelectItem(info.customGroup, false, false);
   auto* first = ChildAs<COptionUI>(kFirstDirectionBox, DUI_CTR_OPTION);
   auto* second = ChildAs<COptionUI>(kSecondDirectionBox, DUI_CTR_OPTION);
   if (first) first->Selected(info.fx == 1, false);

@@ -22,6 +22,7 @@
 #include "editors/register_editors.h"
 #include "tests/ui/ui_fixture.h"
 #include "toolkit/controls/button.h"
+#include "toolkit/controls/color_palette.h"
 #include "toolkit/controls/combo.h"
 #include "toolkit/controls/layouts.h"
 #include "toolkit/controls/progress.h"
@@ -110,9 +111,9 @@ class Driver {
     const RECT& r = c->GetPos();
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-  void Mouse(QEvent::Type type, POINT p, Qt::MouseButtons held) {
+  void Mouse(QEvent::Type type, POINT p, Qt::MouseButtons held, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF local(p.x, p.y);
-    QMouseEvent e(type, local, host->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
+    QMouseEvent e(type, local, host->mapToGlobal(local), button, held, Qt::NoModifier);
     QApplication::sendEvent(host, &e);
   }
   void ClickAt(POINT p) {
@@ -128,14 +129,14 @@ class Driver {
     ASSERT_TRUE(c->IsVisible() && c->IsEnabled()) << name;
     ClickAt(Center(c));
   }
-  void DoubleClick(const char* name) {
+  void RightClick(const char* name) {
     Layout();
     CControlUI* c = Find(name);
     ASSERT_NE(c, nullptr) << name;
     const POINT p = Center(c);
-    ClickAt(p);
-    Mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, p, Qt::NoButton);
+    Mouse(QEvent::MouseMove, p, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::RightButton);
     ProcessUiEvents();
   }
   QLineEdit* Field() const {

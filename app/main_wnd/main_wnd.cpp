@@ -77,6 +77,8 @@ void CMainWnd::Notify(TNotifyUI& msg) {
     InitDevices();
   } else if (msg.sType == DUI_MSGTYPE_WINDOWSIZE) {
     if (m_displayChanged && msg.pSender && msg.pSender->GetName() == "root") Resize();
+  } else if (MacroNotify(msg)) {
+    // a double-clicked action row: its menu is open
   } else {
     Route(msg);
   }

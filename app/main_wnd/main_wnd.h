@@ -40,6 +40,7 @@ class COrvaneUSBDevice;
 class CDeviceOptionUI;
 class CMpDevicePowerUI;
 class CMenuWnd;
+class CMacroControlUI;
 class CPowerEvents;
 class CTabLayoutUI;
 namespace winmsg {
@@ -223,6 +224,10 @@ class CMainWnd : public WindowImplBase {
   void ToggleFromTray();
   void OpenTrayMenu();
   void OnMenuCommand(const std::string& name);
+  // The macro editor's action menu and its commands (main_wnd_macro.cpp).
+  CMacroControlUI* SelectedMacroEditor();
+  bool MacroNotify(TNotifyUI& msg);
+  bool MacroMenuCommand(const std::string& name);
 
   // main_wnd_routing.cpp
   void Route(TNotifyUI& msg);

@@ -79,6 +79,7 @@ void CMainWnd::OnMenuCommand(const std::string& name) {
   }
   // "about_menu", "setwnd_menu" and the macro editor's commands go to
   // windows and editors that this build does not have yet.
+  if (MacroMenuCommand(name)) return;
   DebugOutputF("menu command %s", name.c_str());
 }
 

@@ -1,6 +1,7 @@
 #include "editors/register_editors.h"
 
 #include "editors/light/light_control_ui.h"
+#include "editors/key_set/key_set_control_ui.h"
 #include "editors/profile/device_profile_ui.h"
 #include "editors/macro/macro_control.h"
 
@@ -18,6 +19,8 @@ constexpr EditorClass kEditorClasses[] = {
     {kDeviceProfileClass, &Make<CDeviceProfileUI>},
     {kLightControlFactoryClass, &Make<CLightControlUI>},
     {kLightControlClass, &Make<CLightControlUI>},
+    {"CKeySetControlUI", &Make<CKeySetControlUI>},
+    {kKeySetControlClass, &Make<CKeySetControlUI>},
     {"CMacroControlUI", &Make<CMacroControlUI>},
     {kMacroControlClass, &Make<CMacroControlUI>},
 };

@@ -229,6 +229,10 @@ class CMainWnd : public WindowImplBase {
   bool MacroNotify(TNotifyUI& msg);
   bool MacroMenuCommand(const std::string& name);
 
+  // The audio-light style window for the lighting editor (main_wnd_audio_styles.cpp).
+  void RegisterAudioStyles(bool on);
+  int RunAudioStyles(HWND owner, int dpi);
+
   // main_wnd_routing.cpp
   void Route(TNotifyUI& msg);
   RouteOutcome Dispatch(const RouteRow& row, int number, TNotifyUI& msg);
@@ -284,6 +288,7 @@ class CMainWnd : public WindowImplBase {
   std::unique_ptr<CPowerEvents> m_power;
   uint64_t m_busHandle = 0;
   uint64_t m_recorderWindow = 0;
+  bool m_audioStylesOpen = false;
 
   CAudioSpectrumFeed m_spectrum;
   CAudioStore m_audioStore;

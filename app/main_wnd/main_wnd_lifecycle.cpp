@@ -86,6 +86,7 @@ void CMainWnd::InitDevices() {
   // I9
   m_audioStore.SetFolders(UserDataFolder(true) + "/", ProgramFolder() + "/DefaultData/");
   m_audioStore.LoadAudioStore();
+  RegisterAudioStyles(true);
 }
 
 void CMainWnd::StartBusAndPower() {
@@ -168,6 +169,7 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
   m_tray.DeleteTrayIcon();
   DebugOutput("退出测试");
   ShowWindow(false, false);
+  RegisterAudioStyles(false);
   StopWorkers();
   StopBusAndPower();
   TellRecorderToQuit();

@@ -261,3 +261,47 @@ TEST_F(KeySetTest, TheEditorFindsItsHostThroughItsParents) {
 
 }  // namespace
 }  // namespace talmi::test
+
+namespace talmi::test {
+namespace {
+
+// Every parameter control the main window routes to the editor: a user
+// change makes the edit pending, so save and cancel become available.
+TEST_F(KeySetTest, AChangeOfAnyParameterControlEnablesSaveAndCancel) {
+  UseDevice(kKeySetMouse);
+  UseMacros({"one"});
+  const char* combos[] = {"keyset_mousekey_combo", "keyset_mouseswing_combo", "keyset_mousewheel_combo",
+                          "keyset_mousedpi_combo", "keyset_media_combo",      "keyset_system_combo",
+                          "keyset_macro_combo",    "keyset_gunkey_combo",     "keyset_combokey_combo",
+                          "keyset_macro_over_combo", "keyset_function_combo"};
+  for (const char* c : combos) {
+    SCOPED_TRACE(c);
+    LoadKey(1, kEsc);
+    editor->EnableButtons(false);
+    Choose(c, 1 % Find<CComboUI>(c)->GetCount());
+    EXPECT_TRUE(Find("key_butt_keysave")->IsEnabled());
+    EXPECT_TRUE(Find("key_butt_keycancel")->IsEnabled());
+  }
+  const char* edits[] = {"keyset_mouseswing_num_edit",     "keyset_mouseswing_delay_edit", "keyset_mouseswing_speed_edit",
+                         "keyset_mousewheel_num_edit",     "keyset_mousewheel_delay_edit", "keyset_mousewheel_speed_edit",
+                         "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit",    "keyset_macro_cycle_edit"};
+  for (const char* e : edits) {
+    SCOPED_TRACE(e);
+    LoadKey(1, kEsc);
+    editor->EnableButtons(false);
+    Type(e, "9");
+    EXPECT_TRUE(Find("key_butt_keysave")->IsEnabled());
+  }
+}
+
+TEST_F(KeySetTest, AWheelCountOf128InTheSecondDirectionSurvivesTheField) {
+  UseDevice(kKeySetMouse);
+  LoadKey(1, AssignmentCode{0x12, 0x00, 0x80});
+  auto* count = Find<CEditUI>("keyset_mousewheel_num_edit");
+  EXPECT_EQ(Text("keyset_mousewheel_num_edit"), "128");
+  EXPECT_FALSE(count->ApplyValueRange());
+  EXPECT_EQ(BuildShown(), (AssignmentCode{0x12, 0x00, 0x80}));
+}
+
+}  // namespace
+}  // namespace talmi::test

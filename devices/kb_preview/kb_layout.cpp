@@ -15,9 +15,8 @@ constexpr const char* kGlowColour = "#00000000";
 }  // namespace
 
 PixelRect KeyGlowRect(const KeyPlace& k) {
-  const int half = kKeyGap / 2;
   const int left = kBoardMargin + k.x * kQuarter, top = kBoardMargin + k.y * kQuarter;
-  return {left + half / 2, top + half / 2, left + k.w * kQuarter - half / 2, top + k.h * kQuarter - half / 2};
+  return {left, top, left + k.w * kQuarter, top + k.h * kQuarter};
 }
 
 PixelRect KeyCapRect(const KeyPlace& k) {

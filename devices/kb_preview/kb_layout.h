@@ -90,7 +90,7 @@ inline constexpr int kBoardMargin = 4;
 struct PixelRect {
   int left, top, right, bottom;
 };
-// The key cap, and the glow under it (the cap plus half the gap round it).
+// The key cap, and the glow under it (the cap's whole cell, gap included).
 PixelRect KeyCapRect(const KeyPlace& k);
 PixelRect KeyGlowRect(const KeyPlace& k);
 int BoardPixelWidth();

@@ -56,8 +56,9 @@ constexpr unsigned ISqrt(unsigned v) {
 constexpr uint8_t RingOf(MatrixPlace p) {
   const int dx = p.column * 2 - 19;
   const int dy = (p.row * 2 - 5) * 12 / 5;
+  // The nearest keys are 2 away, the farthest corner 22.
   const unsigned d = ISqrt(static_cast<unsigned>(dx * dx + dy * dy));
-  const unsigned ring = d * kRings / 23;
+  const unsigned ring = (d > 2 ? d - 2 : 0) * kRings / 21;
   return static_cast<uint8_t>(ring < kRings ? ring : kRings - 1);
 }
 constexpr std::array<uint8_t, kPreviewKeys> MakeRings() {

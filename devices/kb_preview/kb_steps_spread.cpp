@@ -97,7 +97,7 @@ void StepFountain(PreviewState& s, const PreviewInput& in, PreviewFrame& f) {
   for (const ColumnBitmap& b : s.bitmaps) Light(s, b, s.colourIndex);
   if (std::all_of(s.bitmaps.begin(), s.bitmaps.end(), [](const ColumnBitmap& b) { return BitmapEmpty(b); })) {
     s.bitmaps = {};
-    const size_t column = 3 + RandomBelow(s, kBoardColumns - 6);
+    const size_t column = RandomBelow(s, kBoardColumns);
     for (ColumnBitmap& b : s.bitmaps) b[column] = RowBit(kBelowBoard);
     s.colourIndex = RandomHue(s);
   }

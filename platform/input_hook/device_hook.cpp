@@ -73,6 +73,7 @@ int CDeviceHook::Start(int /*value*/, int mode, IHookWindow* window, bool ownHoo
     for (const auto& source : m_sources) {
       if (source->Start(request, m_sink.get()) != 1) continue;
       m_active = source.get();
+      if (request.keys && !source->Exclusive()) SetGuards(true);
       DebugOutputF("hook mode %d: %s", mode, CaptureSourceName(source->Kind()).data());
       return 1;
     }
@@ -83,8 +84,15 @@ int CDeviceHook::Start(int /*value*/, int mode, IHookWindow* window, bool ownHoo
   return 0;
 }
 
+void CDeviceHook::SetGuards(bool on) {
+  for (const auto& source : m_sources)
+    if (source.get() != m_active) source->Guard(on);
+  m_guarded = on;
+}
+
 void CDeviceHook::Stop() {
   if (m_active) m_active->Stop();
+  if (m_guarded) SetGuards(false);
   m_active = nullptr;
   std::lock_guard<std::mutex> guard(m_lock);
   m_posting = false;
@@ -109,6 +117,11 @@ CaptureSourceKind CDeviceHook::BestAvailableSource() const {
   for (const auto& source : m_sources)
     if (source->Available(CaptureRequest{true, false})) return source->Kind();
   return CaptureSourceKind::kNone;
+}
+
+size_t CDeviceHook::PendingRecords() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_mailbox.size();
 }
 
 void CDeviceHook::Deliver(const HookEvent& event, bool hasPosition) {

@@ -69,6 +69,8 @@ class CDeviceHook {
   // event (mode, kind, code, record) and returns 1; 0 when the ticket is
   // unknown (dropped, or from a capture that was stopped).
   int TakeRecord(uint32_t message, uint64_t wParam, int64_t lParam, HookEvent* out);
+  // Records posted and not taken yet.
+  size_t PendingRecords() const;
 
  private:
   class Sink;
@@ -78,10 +80,12 @@ class CDeviceHook {
     bool hasPosition;
   };
   void Deliver(const HookEvent& event, bool hasPosition);
+  void SetGuards(bool on);
 
   std::vector<std::unique_ptr<ICaptureSource>> m_sources;
   std::unique_ptr<Sink> m_sink;
   ICaptureSource* m_active = nullptr;
+  bool m_guarded = false;
   IHookWindow* m_window = nullptr;
   int m_mode = 0;
   uint32_t m_keyMessage = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #if TALMI_HAVE_XI2
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #endif
@@ -49,8 +50,9 @@ uint16_t EvdevButton(int xButton) {
 int XiOpcode(Display* dpy) {
   int opcode = 0, event = 0, error = 0;
   if (!XQueryExtension(dpy, "XInputExtension", &opcode, &event, &error)) return -1;
-  int major = 2, minor = 0;
-  if (XIQueryVersion(dpy, &major, &minor) != Success) return -1;
+  // From 2.1 on raw events keep coming while the keyboard is grabbed.
+  int major = 2, minor = 2;
+  if (XIQueryVersion(dpy, &major, &minor) != Success || (major == 2 && minor < 1)) return -1;
   return opcode;
 }
 
@@ -102,6 +104,8 @@ int CXInput2CaptureSource::Start(const CaptureRequest& request, ICaptureSink* si
   const Window root = DefaultRootWindow(conn->dpy);
   if (XISelectEvents(conn->dpy, root, &mask, 1) != Success) return 0;
   if (request.keys) {
+    // Held keys then repeat as presses alone, not as release-press pairs.
+    XkbSetDetectableAutoRepeat(conn->dpy, True, nullptr);
     conn->grabbed = XGrabKeyboard(conn->dpy, root, False, GrabModeAsync, GrabModeAsync,
                                   CurrentTime) == GrabSuccess;
   }
@@ -121,14 +125,26 @@ void CXInput2CaptureSource::Run(CaptureRequest request, ICaptureSink* sink) {
     while (XPending(dpy) > 0) {
       XEvent ev;
       XNextEvent(dpy, &ev);
+      // While our connection holds the keyboard the X server sends it the
+      // keys as core events instead of raw ones.
+      if ((ev.type == KeyPress || ev.type == KeyRelease) && request.keys &&
+          ev.xkey.keycode >= unsigned(kX11KeycodeOffset)) {
+        KbHookRecord record;
+        const uint32_t code = keys.Build(uint16_t(ev.xkey.keycode - kX11KeycodeOffset),
+                                         ev.type == KeyPress ? 1 : 0, HookTickNow(), &record);
+        if (code != 0) sink->OnKeyRecord(code, record);
+        continue;
+      }
       XGenericEventCookie* cookie = &ev.xcookie;
       if (cookie->type != GenericEvent || cookie->extension != conn_->opcode) continue;
       if (!XGetEventData(dpy, cookie)) continue;
       const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
       const uint32_t time = HookTickNow();
       const bool press = cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawButtonPress;
-      if ((cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawKeyRelease) &&
-          request.keys && raw->detail >= kX11KeycodeOffset) {
+      const bool rawKey = cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawKeyRelease;
+      if (rawKey && conn_->grabbed) {
+        // Delivered as core events above.
+      } else if (rawKey && request.keys && raw->detail >= kX11KeycodeOffset) {
         KbHookRecord record;
         const int value = press ? ((raw->flags & XIKeyRepeat) ? 2 : 1) : 0;
         const uint32_t code =

@@ -31,6 +31,11 @@ int StyleOf(const CControlUI* c, const char* prefix) {
   return -1;
 }
 
+MusicWindowHook& Hook() {
+  static MusicWindowHook hook;
+  return hook;
+}
+
 AudioStyleRunner& Runner() {
   static AudioStyleRunner runner;
   return runner;
@@ -138,7 +143,10 @@ void SetAudioStyleRunner(AudioStyleRunner runner) { Runner() = std::move(runner)
 
 int RunAudioStyleWindow(HWND owner, int dpi) { return Runner() ? Runner()(owner, dpi) : 0; }
 
+void SetMusicWindowHook(MusicWindowHook hook) { Hook() = std::move(hook); }
+
 int ShowMusicWindow(HWND owner, int dpi, AudioStyleRecord& record) {
+  if (Hook()) return Hook()(record);
   MusicWnd wnd(record);
   wnd.SetDpi(dpi);
   if (!wnd.Create(owner, "", UI_WNDSTYLE_DIALOG, 0)) return 0;

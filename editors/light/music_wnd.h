@@ -57,4 +57,9 @@ int RunAudioStyleWindow(HWND owner, int dpi);
 // 0 closed.
 int ShowMusicWindow(HWND owner, int dpi, AudioStyleRecord& record);
 
+// Tests answer the window without a modal loop: while a hook is set it is
+// called instead of the window.
+using MusicWindowHook = std::function<int(AudioStyleRecord&)>;
+void SetMusicWindowHook(MusicWindowHook hook);
+
 }  // namespace talmi

@@ -21,7 +21,6 @@ std::atomic<HWND> g_mainWindow{nullptr};
 constexpr DWORD kMainStyle = 0x96CA0000;
 constexpr int kCreateWidth = 800;
 constexpr int kCreateHeight = 572;
-constexpr const char* kLanguageFile = "lan_cn.xml";
 constexpr const char* kTitleBarNames[] = {"closebtn", "maxbtn", "restorebtn", "minbtn", "skinbtn",
                                           "gamemodebtn", "cloudbtn", "smarteyesbtn", "setbtn"};
 
@@ -50,8 +49,9 @@ HWND CMainWnd::CreateMain() {
 void CMainWnd::InitWindow() {
   DebugOutput("InitWindow");
   CResourceManager::GetInstance()->SetTextQueryInterface(this);
-  if (!CResourceManager::GetInstance()->LoadLanguage(kLanguageFile))
-    DebugOutputF("language file %s not loaded", kLanguageFile);
+  InitLanguage();
+  SkinChangedBroadcast().AddReceiver(this);
+  ApplyStoredSkin();
   for (const char* name : kTitleBarNames)
     if (!FindControl(name)) DebugOutputF("title bar control %s missing", name);
   g_mainWindow.store(m_hWnd);

@@ -24,6 +24,7 @@
 
 #include "app/discovery/device_scanner.h"
 #include "app/discovery/device_table.h"
+#include "app/language/text_fallback.h"
 #include "app/main_wnd/audio_feed.h"
 #include "app/main_wnd/sync_lighting.h"
 #include "app/routing/route_tables.h"
@@ -33,6 +34,7 @@
 #include "toolkit/core/container.h"
 #include "toolkit/window/tray_icon.h"
 #include "toolkit/window/window_impl_base.h"
+#include "ui/secondary/skin_change.h"
 
 namespace talmi {
 
@@ -108,9 +110,6 @@ struct MainWndConfig {
   bool messageBus = true;            // take part in the message bus
   // Tests: behave as if the desktop had a notification area.
   bool assumeTrayHost = false;
-  // Asks the user to confirm the text key; 1 = go ahead. Unset: nothing
-  // that needs a confirmation is done.
-  std::function<bool(const char* textKey)> confirm;
   // Tests: the work area the re-size rule looks at (default: the monitor's).
   std::function<RECT(HWND)> workArea;
 };
@@ -124,7 +123,7 @@ enum class RouteOutcome : uint8_t {
   kNoEditor,    // the page has no such editor (not built yet)
 };
 
-class CMainWnd : public WindowImplBase {
+class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
  public:
   explicit CMainWnd(MainWndConfig config = {});
   ~CMainWnd() override;
@@ -167,6 +166,23 @@ class CMainWnd : public WindowImplBase {
   int ArrivalCount() const { return m_arrivals; }
   std::string TrayTooltip() const;
   bool WorkersRunning() const;
+
+  // Language (main_wnd_language.cpp): the index in force (-1 before the
+  // first switch), the switch itself, and the English text of a key the
+  // language file lacks.
+  void ApplyLanguage(int index);
+  int CurrentLanguage() const { return m_language; }
+  CDuiString QueryControlText(const CDuiString& id, const CDuiString& type) override;
+  // Secondary windows that a language switch must reach (at most three).
+  void KeepSecondaryWindow(HWND hwnd, bool open);
+
+  // Secondary windows (main_wnd_secondary.cpp): one about window at a time
+  // (modal), a new skin chooser per click on "skinbtn".
+  void OpenAboutWindow();
+  void OpenSkinChooser();
+  HWND AboutWindow() const { return m_aboutWnd; }
+  // The skin chooser's broadcast: the background of "root".
+  bool Receive(SkinChangedParam param) override;
 
   // Re-size (timer 1011, display change, tray restore).
   void Resize();
@@ -249,6 +265,13 @@ class CMainWnd : public WindowImplBase {
   void ApplyPickedProfile();
   void OnProfileWasReset();
 
+  // main_wnd_language.cpp
+  void InitLanguage();
+  void OnLanguageMessage(WPARAM index);
+
+  // main_wnd_secondary.cpp
+  void ApplyStoredSkin();
+
   // main_wnd_sync.cpp
   void SameModeOnAllPages();
   void SyncLightingPass(const WorkerParam& param);
@@ -296,6 +319,11 @@ class CMainWnd : public WindowImplBase {
   std::mutex m_syncLock;
   SyncLightParams m_syncParams;
   SyncLightState m_syncState;
+
+  CTextFallback m_textFallback;
+  int m_language = -1;
+  std::array<HWND, 3> m_secondaryWnds{};
+  HWND m_aboutWnd = nullptr;
 };
 
 // The process-wide main window handle (set once it has initialised).

@@ -60,7 +60,7 @@ void CMainWnd::InitDevices() {
   AllowFilteredMessages();
   StartBusAndPower();
   winmsg::BroadcastMessage(Messages().lightControlState, 1, 1);
-  // I2: the language is chosen by the language module once it exists.
+  // I2: the language was chosen when the window was built (InitWindow).
   // I3
   {
     std::lock_guard lk(m_slots.lock);

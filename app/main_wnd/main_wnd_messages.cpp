@@ -211,9 +211,7 @@ bool CMainWnd::HandlePrivateMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRE
     case kMsgSettingsProgress:
       if (CControlUI* c = FindControl("setting_progress")) c->SetVisible(true);
       return true;
-    case kMsgLanguageChanged:
-      DebugOutputF("language %lu", (unsigned long)wParam);
-      return true;
+    case kMsgLanguageChanged: OnLanguageMessage(wParam); return true;
     case kMsgDeviceArrived: OnDeviceArrived(int(wParam)); return true;
     case kMsgDeviceRemoved: OnDeviceRemoved(int(wParam)); return true;
     case kMsgOpenSettings: return true;  // the settings window is not part of this build

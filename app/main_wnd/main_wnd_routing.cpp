@@ -15,6 +15,7 @@
 #include "toolkit/controls/layouts.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/core/notify_pump.h"
+#include "ui/message_box.h"
 
 namespace talmi {
 namespace {
@@ -101,8 +102,8 @@ RouteOutcome CMainWnd::Dispatch(const RouteRow& row, int number, TNotifyUI& msg)
                          : row.arg == kMaximise ? SW_SHOWMAXIMIZED
                                                 : SW_RESTORE);
       break;
-    case Route::kSkinChooser:
-    case Route::kSettingsWindow: return RouteOutcome::kNoEditor;  // windows not built yet
+    case Route::kSkinChooser: OpenSkinChooser(); break;
+    case Route::kSettingsWindow: return RouteOutcome::kNoEditor;  // window not built yet
     case Route::kDefaultSettings: RestoreDefaults(); break;
     case Route::kClearRepeatField: {
       COrvaneUSBDevice* page = SelectedPage();
@@ -156,10 +157,10 @@ void CMainWnd::ToggleLightControl() {
 }
 
 void CMainWnd::RestoreDefaults() {
-  // Only after the user confirmed "message_text_22"; without a way to ask
-  // (the message window is not part of this build) nothing is reset.
+  // Only after the user confirmed "message_text_22".
   COrvaneUSBDevice* page = SelectedPage();
-  if (!page || !m_config.confirm || !m_config.confirm("message_text_22")) return;
+  if (!page) return;
+  if (ShowMessageBox(m_hWnd, "", "message_text_22", m_dpi, true, kMsgButtonsConfirmCancel) != 1) return;
   page->ReloadProfile();
   page->RewriteKeyAssignments();
   page->WriteDeviceSettings(0, 0, 0, 0, 0);

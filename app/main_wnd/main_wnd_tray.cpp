@@ -74,11 +74,16 @@ void CMainWnd::OnMenuCommand(const std::string& name) {
   if (m_trayMenu && !IsWindow(m_trayMenu->GetHWND())) m_trayMenu = nullptr;
   if (name == "exit") {
     m_trayMenu = nullptr;
+    // The secondary windows close with the main window (they are owned).
     Close(0);
     return;
   }
-  // "about_menu", "setwnd_menu" and the macro editor's commands go to
-  // windows and editors that this build does not have yet.
+  if (name == "about_menu") {
+    OpenAboutWindow();
+    return;
+  }
+  // "setwnd_menu" and the macro editor's commands go to windows and
+  // editors that this build does not have yet.
   if (MacroMenuCommand(name)) return;
   DebugOutputF("menu command %s", name.c_str());
 }

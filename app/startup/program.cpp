@@ -7,6 +7,7 @@
 #include "app/main_wnd/main_wnd.h"
 #include "app/startup/app_messages.h"
 #include "app/startup/control_classes.h"
+#include "app/startup/font_families.h"
 #include "app/startup/private_fonts.h"
 #include "app/startup/simulated_devices.h"
 #include "platform/debug_output.h"
@@ -62,6 +63,7 @@ int RunProgram(const AppOptions& options, int& argc, char** argv) {
   // 1. Fonts.
   CPrivateFonts fonts;
   fonts.Load(ProgramFolder());
+  RegisterFontFamilies();
   // 2-3: COM and OLE have no counterpart here.
   // 4. The activation message.
   if (RegisterActivateMessage() == 0) return 0;

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   static char name[] = "test_app";
   static char* qtArgv[] = {name, nullptr};
   talmi::InitToolkit(qtArgc, qtArgv);
+  // A first start remembers the user's language: the tests start in English.
+  setenv("LC_ALL", "en_US.UTF-8", 1);
   int rc = RUN_ALL_TESTS();
   talmi::ShutdownToolkit();
   return rc;

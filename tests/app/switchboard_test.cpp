@@ -4,6 +4,7 @@
 #include "devices/light_effects.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/controls/button.h"
+#include "ui/message_box.h"
 
 namespace talmi::test {
 namespace {
@@ -181,19 +182,24 @@ TEST_F(Switchboard, SameModeTranslatesTheSelectedModeForEveryKind) {
 }
 
 TEST_F(Switchboard, DefaultsAreRestoredOnlyAfterTheUserConfirms) {
-  std::vector<std::string> asked;
-  MainWndConfig c = Config();
-  c.confirm = [&](const char* key) {
-    asked.emplace_back(key);
-    return false;
-  };
-  Open(c);
+  std::vector<MessageBoxRequest> asked;
+  SetMessageBoxHook([&](const MessageBoxRequest& r) {
+    asked.push_back(r);
+    return 0;
+  });
+  Open();
   EXPECT_EQ(Send("click", "default_btn"), RouteOutcome::kHandled);
   EXPECT_TRUE(asked.empty());  // no page selected: nothing to ask about
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
   Send("click", "default_btn");
-  EXPECT_EQ(asked, std::vector<std::string>{"message_text_22"});
+  SetMessageBoxHook({});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, "message_text_22");
+  EXPECT_TRUE(asked[0].textIsKey);
+  EXPECT_EQ(asked[0].buttons, kMsgButtonsConfirmCancel);
+  EXPECT_EQ(asked[0].parent, wnd->GetHWND());
+  EXPECT_EQ(asked[0].dpi, wnd->WindowDpi());
 }
 
 TEST_F(Switchboard, LightControlSwitchTogglesHostLightingOnThePages) {

@@ -96,7 +96,8 @@ void CColorSelectWnd::ShowChoice(bool palette) {
     }
   if (CControlUI* d = FindControl(kShowName)) d->SetBkColor(kOpaque | rgb);
   if (palette)
-    if (auto* p = static_cast<CColorPaletteUI*>(FindControl(kPaletteName))) p->SetSelectColor(kOpaque | rgb);
+    if (CControlUI* c = FindControl(kPaletteName))
+      if (auto* p = static_cast<CColorPaletteUI*>(c->GetInterface(DUI_CTR_COLORPALETTE))) p->SetSelectColor(kOpaque | rgb);
   if (CControlUI* c = FindControl(kSevenColourName))
     if (auto* box = static_cast<COptionUI*>(c->GetInterface(DUI_CTR_OPTION))) box->Selected(m_choice.sevenColour, false);
 }
@@ -178,8 +179,10 @@ void CColorSelectWnd::Notify(TNotifyUI& msg) {
   } else if (s && msg.sType == DUI_MSGTYPE_MENU) {
     if (const int n = NumberAfter(s, kPresetPrefix); n >= 0) SetPresetToChoice(n);
   } else if (s && msg.sType == DUI_MSGTYPE_COLORCHANGED && s->GetName() == kPaletteName) {
-    m_choice.rgb = static_cast<CColorPaletteUI*>(s)->GetSelectColor() & 0x00FFFFFFu;
-    ShowChoice(false);
+    if (auto* p = static_cast<CColorPaletteUI*>(s->GetInterface(DUI_CTR_COLORPALETTE))) {
+      m_choice.rgb = p->GetSelectColor() & 0x00FFFFFFu;
+      ShowChoice(false);
+    }
   } else if (s && (msg.sType == DUI_MSGTYPE_KILLFOCUS || msg.sType == DUI_MSGTYPE_RETURN)) {
     for (const char* e : kEditNames)
       if (s->GetName() == e) ReadEdits();

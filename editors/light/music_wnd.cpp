@@ -64,10 +64,15 @@ void MusicWnd::SelectStyle(int style) {
   ShowStyle();
 }
 
+CSliderUI* MusicWnd::Slider(int i) const {
+  CControlUI* c = m_pm.FindControl(kSliderNames[i]);
+  return c ? static_cast<CSliderUI*>(c->GetInterface(DUI_CTR_SLIDER)) : nullptr;
+}
+
 void MusicWnd::ShowStyle() {
   const size_t at = size_t(m_record.selected) * 3;
   for (int i = 0; i < 3; ++i) {
-    if (auto* s = static_cast<CSliderUI*>(FindControl(kSliderNames[i]))) s->SetValue(m_record.colours[at + size_t(i)]);
+    if (CSliderUI* s = Slider(i)) s->SetValue(m_record.colours[at + size_t(i)]);
     if (CControlUI* v = FindControl(kSliderValueNames[i])) {
       CDuiString t;
       t.Format("%d", int(m_record.colours[at + size_t(i)]));
@@ -85,8 +90,7 @@ void MusicWnd::ShowStyle() {
 void MusicWnd::ReadSliders() {
   const size_t at = size_t(m_record.selected) * 3;
   for (int i = 0; i < 3; ++i)
-    if (auto* s = static_cast<CSliderUI*>(FindControl(kSliderNames[i])))
-      m_record.colours[at + size_t(i)] = uint8_t(s->GetValue());
+    if (CSliderUI* s = Slider(i)) m_record.colours[at + size_t(i)] = uint8_t(s->GetValue());
   ShowStyle();
 }
 

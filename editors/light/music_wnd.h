@@ -10,6 +10,8 @@
 
 namespace talmi {
 
+class CSliderUI;
+
 inline constexpr const char* kMusicWindowClass = "MusicWnd";
 inline constexpr const char* kMusicWindowSkin = "music.xml";
 
@@ -36,6 +38,7 @@ class MusicWnd : public WindowImplBase {
   LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
  private:
+  CSliderUI* Slider(int i) const;  // red, green, blue
   void SelectStyle(int style);
   void ShowStyle();
   void ReadSliders();

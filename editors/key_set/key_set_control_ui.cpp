@@ -169,6 +169,12 @@ void CKeySetControlUI::SetMacroList(const std::vector<std::string>& names) {
 // ---- Showing a code --------------------------------------------------------
 
 void CKeySetControlUI::Load(const KeyAssignment& assignment) {
+  // The page's kind and macro library may have changed since the editor
+  // was set up (macros added or deleted meanwhile).
+  if (IKeySetHost* host = FindHost()) {
+    if (host->KeySetDeviceKind() != m_deviceKind) SetDeviceKind(host->KeySetDeviceKind());
+    SetMacroList(host->MacroNames());
+  }
   m_record = assignment;
   ShowCurrent();
 }

@@ -45,7 +45,8 @@ class CKeySetControlUI : public CHorizontalLayoutUI, public CNotifyPump {
   // One row per macro name in "keyset_macro_combo", none selected.
   void SetMacroList(const std::vector<std::string>& names);
 
-  // Keeps the record (current and default) and shows its current code.
+  // Keeps the record (current and default) and shows its current code;
+  // the device kind and the macro list are taken from the host first.
   void Load(const KeyAssignment& assignment);
   void ShowDefault();
   void ShowCurrent();

@@ -305,3 +305,23 @@ TEST_F(KeySetTest, AWheelCountOf128InTheSecondDirectionSurvivesTheField) {
 
 }  // namespace
 }  // namespace talmi::test
+
+namespace talmi::test {
+namespace {
+
+TEST_F(KeySetTest, LoadingAKeyTakesTheHostsCurrentMacroLibraryAndKind) {
+  editor->SetDeviceKind(kKeySetKeyboard);
+  editor->SetMacroList({"old"});
+  host().kind = kKeySetMouse;
+  host().macros = {"a", "b", "c"};
+  LoadKey(0, AssignmentCode{0x70, 0x02, 0x01});
+  EXPECT_EQ(editor->GetDeviceKind(), kKeySetMouse);
+  EXPECT_EQ(Find<CComboUI>("keyset_macro_combo")->GetCount(), 3);
+  EXPECT_EQ(ComboSel("keyset_macro_combo"), 2);
+  host().macros = {"a"};
+  LoadKey(0, AssignmentCode{0x70, 0x02, 0x01});
+  EXPECT_EQ(ComboSel("keyset_macro_combo"), -1);
+}
+
+}  // namespace
+}  // namespace talmi::test

@@ -33,7 +33,7 @@ std::string KeyBlockXml() {
   xml += "<!-- Generated from devices/kb_preview/kb_layout.h by the layout test\n"
          "     (TALMI_WRITE_KEY_BLOCK=1 test_devices). Do not edit by hand. -->\n";
   char line[320];
-  std::snprintf(line, sizeof line, "<Container name=\"keyboard_device_key_light\" width=\"%d\" height=\"%d\">\n",
+  std::snprintf(line, sizeof line, "<Container name=\"keyboard_key_block\" width=\"%d\" height=\"%d\">\n",
                 BoardPixelWidth(), BoardPixelHeight());
   xml += line;
   for (const KeyPlace& k : kKeyPlaces) {

@@ -22,7 +22,7 @@ constexpr uint8_t Q(double units) { return static_cast<uint8_t>(units * 4 + 0.5)
 inline constexpr double kMain = 1.5;   // the main block starts after the macro column
 inline constexpr double kNav = kMain + 15.25;
 inline constexpr double kPad = kMain + 18.5;
-inline constexpr double kRowY[6] = {0, 1.5, 2.5, 3.5, 4.5, 5.5};
+inline constexpr double kRowY[6] = {0, 1.25, 2.25, 3.25, 4.25, 5.25};
 constexpr KeyPlace K(uint8_t key, double x, int row, double w = 1, double h = 1) {
   return {key, Q(x), Q(kRowY[row]), Q(w), Q(h)};
 }
@@ -30,7 +30,7 @@ constexpr KeyPlace K(uint8_t key, double x, int row, double w = 1, double h = 1)
 
 inline constexpr size_t kBoardKeys = 113;
 inline constexpr double kBoardWidthUnits = detail::kPad + 4;
-inline constexpr double kBoardHeightUnits = 6.5;
+inline constexpr double kBoardHeightUnits = 6.25;
 
 inline constexpr std::array<KeyPlace, kBoardKeys> kKeyPlaces = [] {
   using namespace detail;
@@ -96,8 +96,9 @@ PixelRect KeyGlowRect(const KeyPlace& k);
 int BoardPixelWidth();
 int BoardPixelHeight();
 
-// The skin block "keyboard_device_key_light": one light and one key button
-// per board key, the light first so that it glows under the cap.
+// The skin block the page's "keyboard_device_key_light" includes: one light
+// and one key button per board key, the light first so that it glows under
+// the cap.
 std::string KeyBlockXml();
 
 }  // namespace talmi::kb

@@ -37,8 +37,8 @@ std::map<uint8_t, KeyPlace> PlacesByKey() {
 
 // The drawn row (0-5) a quarter-unit y falls in.
 int RowOfY(int y) {
-  if (y < 6) return 0;
-  return 1 + (y - 6) / 4;
+  if (y < 5) return 0;
+  return 1 + (y - 5) / 4;
 }
 
 TEST(KeyboardLayout, EveryBoardKeyOnceAndNoOverlap) {
@@ -101,7 +101,7 @@ TEST(KeyboardLayout, SkinBlockIsGeneratedFromTheBoard) {
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(generated.c_str()));
   const pugi::xml_node root = doc.document_element();
-  EXPECT_STREQ(root.attribute("name").as_string(), "keyboard_device_key_light");
+  EXPECT_STREQ(root.attribute("name").as_string(), "keyboard_key_block");
   std::set<std::string> names;
   for (const pugi::xml_node& n : root.children("DeviceKeyButton")) names.insert(n.attribute("name").as_string());
   EXPECT_EQ(names.size(), 2 * kKeyPlaces.size());

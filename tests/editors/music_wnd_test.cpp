@@ -100,6 +100,23 @@ TEST_F(MusicWndTest, CloseGivesNoConfirmation) {
   EXPECT_EQ(ClickToClose("closebtn"), 0);
 }
 
+TEST_F(MusicWndTest, ADpiTheWindowCannotTakeIsReportedAndTheWindowStillWorks) {
+  const struct {
+    int dpi;
+    bool reported;
+  } cases[] = {{144, false}, {500, true}, {20, true}};
+  for (const auto& c : cases) {
+    DebugCapture lines;
+    wnd = std::make_unique<MusicWnd>(Styles());
+    wnd->SetDpi(c.dpi);
+    ASSERT_NE(wnd->Create(nullptr, "styles", UI_WNDSTYLE_DIALOG, 0), nullptr);
+    EXPECT_EQ(lines.Contains("SET_WND DPI SET ERROR"), c.reported) << c.dpi;
+    EXPECT_EQ(wnd->GetPaintManager().GetDPI(), c.reported ? 96 : c.dpi);
+    DestroyWindow(wnd->GetHWND());
+    ProcessUiEvents();
+  }
+}
+
 TEST_F(MusicWndTest, Screenshots) {
   Open(Styles());
   drive->Save("style_window");

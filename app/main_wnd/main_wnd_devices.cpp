@@ -5,6 +5,7 @@
 
 #include "app/main_wnd/main_wnd.h"
 #include "app/startup/app_messages.h"
+#include "devices/keyboard/orvane_keyboard_device.h"
 #include "devices/orvane_usb_device.h"
 #include "platform/debug_output.h"
 #include "toolkit/controls/layouts.h"
@@ -181,6 +182,11 @@ void CMainWnd::Attach(int a) {
   COrvaneUSBDevice* page = FindPage(PageKindOf(slot.kind), identity);
   if (!page) return;
   if (slot.role == kRoleSecondary) {
+    // The keyboard listens to its notification interface with its own threads.
+    if (auto* kb = static_cast<COrvaneKeyboardDevice*>(page->GetInterface(kOrvaneKeyboardDeviceClass))) {
+      kb->OpenSyncInterface(slot.path, IsReceiverKind(slot.kind) ? kKbSyncReceiver : kKbSyncCable);
+      return;
+    }
     page->AttachListener(slot.path, IsReceiverKind(slot.kind));
     return;
   }

@@ -10,6 +10,7 @@
 #include "profiles/profile_folders.h"
 #include "toolkit/core/paint_manager.h"
 #include "ui/device_key_button_ui.h"
+#include "ui/select_panel_ui.h"
 
 namespace talmi {
 
@@ -37,6 +38,9 @@ CDuiString COrvaneKeyboardDevice::GetClass() const { return kOrvaneKeyboardDevic
 
 void* COrvaneKeyboardDevice::GetInterface(const char* name) {
   if (name && std::strcmp(name, kOrvaneKeyboardDeviceClass) == 0) return this;
+  if (name && std::strcmp(name, kKeySetHostInterface) == 0) return static_cast<IKeySetHost*>(this);
+  if (name && std::strcmp(name, kLightHostInterface) == 0) return static_cast<ILightHost*>(this);
+  if (name && std::strcmp(name, kMacroHostInterface) == 0) return static_cast<IMacroHost*>(this);
   return COrvaneUSBDevice::GetInterface(name);
 }
 
@@ -64,6 +68,11 @@ void COrvaneKeyboardDevice::InitPage() {
     return;
   }
   if (m_keyLight) {
+    VisitControls(m_keyLight, [](CControlUI* c) {
+      // The frames around the keys let a press through to the selection
+      // panel, so a drag that starts beside a key draws the rubber band.
+      if (c->GetInterface(DUI_CTR_CONTAINER) && !c->GetInterface(kSelectPanelClass)) c->SetMouseEnabled(false);
+    });
     VisitControls(m_keyLight, [this](CControlUI* c) {
       auto* button = static_cast<CDeviceKeyButtonUI*>(c->GetInterface(kDeviceKeyButtonClass));
       if (!button) return;
@@ -77,6 +86,7 @@ void COrvaneKeyboardDevice::InitPage() {
       }
     });
   }
+  InitEditors();
 }
 
 // --- state ------------------------------------------------------------------
@@ -159,11 +169,17 @@ void COrvaneKeyboardDevice::SetPreviewEntry(int key, const KbPreviewEntry& e) {
 void COrvaneKeyboardDevice::LoadProfileFile() {
   const std::string folder = DataFolder();
   if (folder.empty()) return;
-  m_profileList.SetFolders(folder, DefaultProfilePath());
-  if (m_profileList.InitProfiles() != 1) return;
+  // The selector names the profile; without one the list's own selection.
+  std::string id = GetCurrentProfileId();
+  if (id.empty()) {
+    m_profileList.SetFolders(folder, DefaultProfilePath());
+    if (m_profileList.InitProfiles() != 1) return;
+    id = m_profileList.CurrentUUID();
+    SetCurrentProfileId(id);
+  }
   m_profile.SetDefaultProfilePath(DefaultProfilePath());
   m_profile.SetEntryIndex(kProfileEntry);
-  [[maybe_unused]] const int selected = m_profile.SelectProfileFile(folder, m_profileList.CurrentUUID());
+  if (m_profile.SelectProfileFile(folder, id) != 1) return;
   m_profile.SetLightLibraryPath(folder + GetLightSettingsName() + kLightLibraryExtension);
 }
 
@@ -233,6 +249,7 @@ int COrvaneKeyboardDevice::RefreshFromProfile() {
   LoadLightLibrary();
   RelabelKeys();
   LoadCustomGroup(GetLightInfo().customGroup);
+  ShowRecordsInLightEditor();
   ShowSettingsControls();
   return 1;
 }

@@ -25,6 +25,9 @@
 #include "devices/keyboard/keyboard_key_table.h"
 #include "devices/keyboard/keyboard_settings.h"
 #include "devices/orvane_usb_device.h"
+#include "editors/key_set/key_set_host.h"
+#include "editors/light/light_host.h"
+#include "editors/macro/macro_host.h"
 #include "platform/worker_thread.h"
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/name_lists.h"
@@ -57,8 +60,12 @@ inline constexpr size_t kKbStatusBytes = 6;
 inline constexpr size_t kKbStatusLinkByte = 3;
 inline constexpr size_t kKbStatusReportByte = 4;
 inline constexpr int kKbRepeatDelayStepMs = 250;
+inline constexpr int kKbLevelMax = 4;  // brightness and speed
 
-class COrvaneKeyboardDevice : public COrvaneUSBDevice {
+class COrvaneKeyboardDevice : public COrvaneUSBDevice,
+                              public IKeySetHost,
+                              public ILightHost,
+                              public IMacroHost {
  public:
   COrvaneKeyboardDevice();
   ~COrvaneKeyboardDevice() override;
@@ -118,6 +125,26 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   int OpenSyncInterface(const std::string& path, int kind);
   void CloseSyncInterfaces();
 
+  // The editors' host interfaces (orvane_keyboard_device_hosts.cpp).
+  int KeySetDeviceKind() const override { return kKeySetKeyboard; }
+  int SelectedKeyIndex() const override { return GetSelectedKey(); }
+  std::vector<KeyAssignment> KeyAssignments() const override { return GetKeyAssignments(); }
+  std::vector<std::string> MacroNames() const override { return m_names.macroNames; }
+  int StoreKeyAssignment(const KeyAssignment& assignment) override;
+  KeyUploadResult UploadKeyAssignments() override;
+  int LightDeviceKind() const override { return kLightKindKeyboard; }
+  std::vector<LightModeEntry> LightModes() const override;
+  int LightBrightnessMax() const override { return kKbLevelMax; }
+  int LightSpeedMax() const override { return kKbLevelMax; }
+  int ApplyLightInfo(const LightInfo& info, LightChange what) override;
+  int ApplyAudioLightInfo(const AudioLightInfo& info) override;
+  std::string MacroFolder() override { return DataFolder(); }
+  std::string MacroKindName() override { return GetKindName(); }
+  void OnMacroNamesChanged(const std::vector<std::string>& names) override;
+  void OnMacroSaved(size_t index) override;
+  bool MacroInUse(uint8_t index) override;
+  int OnMacroDeleted(uint8_t index) override;
+
   // State for the editors, the main window and tests.
   const KeySlotMap& GetKeySlotMap() const { return m_keySlots; }
   const KeySlotMap& GetLightSlotMap() const { return m_lightSlots; }
@@ -174,6 +201,8 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void StreamFrame(const KbPreviewFrame& frame);
   void ShowFrameOnScreen();
   void ArmRequestedWork();
+  void InitEditors();
+  void ShowRecordsInLightEditor();
 
   // Device tables (written by ReadDeviceTables on the UI thread).
   KeySlotMap m_keySlots{};

@@ -5,6 +5,7 @@
 #include "devices/keyboard/orvane_keyboard_device.h"
 #include "devices/page_tree.h"
 #include "devices/keyboard/keyboard_key_labels.h"
+#include "devices/keyboard/keyboard_editor_links.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/core/resource_manager.h"
@@ -146,7 +147,12 @@ void COrvaneKeyboardDevice::RelabelKeys() {
 
 void COrvaneKeyboardDevice::SelectKey(int index) {
   COrvaneUSBDevice::SelectKey(index);
-  if (CControlUI* editor = FindInPage(kKeySetItemName)) editor->SetVisible(index >= 0);
+  CControlUI* editor = FindInPage(kKeySetItemName);
+  if (!editor) return;
+  const std::vector<KeyAssignment> keys = GetKeyAssignments();
+  const bool known = index >= 0 && size_t(index) < keys.size();
+  editor->SetVisible(known);
+  if (known) LoadKeyEditor(editor, keys[size_t(index)]);
 }
 
 void COrvaneKeyboardDevice::HandleKeyClick(TNotifyUI& msg) {

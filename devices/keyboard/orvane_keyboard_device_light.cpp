@@ -2,6 +2,7 @@
 // and the effect list, the area overlays, the frame shown on the drawn
 // keyboard and streamed in the host-driven modes, and the custom mode.
 #include <algorithm>
+#include <cstdint>
 
 #include "devices/keyboard/orvane_keyboard_device.h"
 #include "platform/debug_output.h"
@@ -228,6 +229,8 @@ void COrvaneKeyboardDevice::SetCustomKeyColour(int light) {
       e.green = info.green;
       e.blue = info.blue;
       e.selected = 1;
+      // A key painted for the first time shows at full strength.
+      if (e.brightness == 0) e.brightness = UINT8_MAX;
     }
     m_dirty.set(size_t(light));
   }

@@ -109,6 +109,7 @@ void COrvaneKeyboardDevice::ArmRequestedWork() {
 void COrvaneKeyboardDevice::ResyncFromDevice() {
   if (m_lastSyncCode.load() == kKbSyncProfileList) {
     // The list and the file as the keyboard's tool left them.
+    if (InitProfileSelector() != 1) SetCurrentProfileId("");
     LoadProfile();
   }
   ReadSettingsBlock();

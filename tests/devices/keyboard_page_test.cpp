@@ -233,7 +233,7 @@ TEST_F(KeyboardPageTest, CustomModeSelectionBitmapAndTransparentKeys) {
   Bytes expected(21, 0);
   expected[1] = 0x02;
   EXPECT_EQ(kb_.keyboard->CustomSelection(), expected);
-  EXPECT_EQ(page->GetCustomColours()[size_t(key22)], (KbPreviewEntry{1, 2, 3, 0, 1}));
+  EXPECT_EQ(page->GetCustomColours()[size_t(key22)], (KbPreviewEntry{1, 2, 3, 255, 1}));
   // The group is in the profile file.
   EXPECT_EQ(page->Profile().GetCustomLight(0, kKbKeyIndices)[size_t(key22)].isBright, 1);
 

@@ -47,6 +47,13 @@ class KeyboardAppTest : public AppTest {
     QMouseEvent e(type, local, host->mapToGlobal(local), b, held, Qt::NoModifier);
     QApplication::sendEvent(host, &e);
   }
+  // The user picks a function tab.
+  void SelectTab(COrvaneKeyboardDevice* page, const char* name) {
+    auto* tab = static_cast<COptionUI*>(InPage(page, name));
+    ASSERT_NE(tab, nullptr);
+    tab->Selected(true);
+    Settle(30);
+  }
   static POINT Centre(CControlUI* c) {
     const RECT& r = c->GetPos();
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -141,15 +148,15 @@ TEST_F(KeyboardAppTest, ScreenshotsOfTheKeyboardPage) {
     const std::string dpi = std::to_string(c.dpi);
     page->SetLightInfo({.selectItem = 5, .light = 4, .speed = 2, .red = 47, .green = 155, .blue = 255});
     Save("keyboard_static_" + dpi + ".png");
-    page->SetLightInfo({.selectItem = 1, .light = 4, .speed = 4, .multiColor = 1});
+    page->SetLightInfo({.selectItem = 1, .light = 4, .speed = 4, .red = 47, .green = 155, .blue = 255});
     Settle(400);
     Save("keyboard_wave_" + dpi + ".png");
     page->SetLightInfo({.selectItem = kKbModeCustom, .light = 4, .red = 255, .green = 60, .blue = 60});
     for (int key : {43, 44, 45, 46, 64, 65, 66}) page->SetCustomKeyColour(key);
     Save("keyboard_custom_" + dpi + ".png");
-    page->SetFunctionView(4);
+    SelectTab(page, "system_Op_tab");
     Save("keyboard_system_" + dpi + ".png");
-    page->SetFunctionView(2);
+    SelectTab(page, "key_Op_tab");
     page->SelectKey(64);
     Save("keyboard_keyset_" + dpi + ".png");
     Close();

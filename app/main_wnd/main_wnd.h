@@ -26,6 +26,7 @@
 #include "app/discovery/device_table.h"
 #include "app/language/text_fallback.h"
 #include "app/main_wnd/audio_feed.h"
+#include "app/main_wnd/main_wnd_hook.h"
 #include "app/main_wnd/sync_lighting.h"
 #include "app/routing/route_tables.h"
 #include "app/routing/switchboard.h"
@@ -112,6 +113,9 @@ struct MainWndConfig {
   bool assumeTrayHost = false;
   // Tests: the work area the re-size rule looks at (default: the monitor's).
   std::function<RECT(HWND)> workArea;
+  // Tests: the input capture's sources before the own window (default:
+  // evdev, then XInput2).
+  CaptureSourceFactory captureSources;
 };
 
 // What the switchboard did with the last notification (tests and debug).
@@ -166,6 +170,8 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   int ArrivalCount() const { return m_arrivals; }
   std::string TrayTooltip() const;
   bool WorkersRunning() const;
+  // Keyboard and mouse capture (main_wnd_hook.cpp).
+  CMainWndHook& InputHook() { return m_inputHook; }
 
   // Language (main_wnd_language.cpp): the index in force (-1 before the
   // first switch), the switch itself, and the English text of a key the
@@ -324,6 +330,9 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   int m_language = -1;
   std::array<HWND, 3> m_secondaryWnds{};
   HWND m_aboutWnd = nullptr;
+
+  // Last: the capture ends before anything it reports to goes.
+  CMainWndHook m_inputHook{*this, m_config.captureSources};
 };
 
 // The process-wide main window handle (set once it has initialised).

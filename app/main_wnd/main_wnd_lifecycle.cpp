@@ -169,6 +169,7 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
   m_tray.DeleteTrayIcon();
   DebugOutput("退出测试");
   ShowWindow(false, false);
+  m_inputHook.StopAll();
   RegisterAudioStyles(false);
   StopWorkers();
   StopBusAndPower();

@@ -200,7 +200,7 @@ bool CMainWnd::HandleRegisteredMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, 
       uMsg == LookupWindowMessage("WM_HOOK_KEY_HITKEY_MSG")) {
     if (!m_hookMessagesEnabled) return true;
     if (IsGameMessage(uMsg)) OnGameMessage(wParam, lParam);
-    // Hook records go to the macro editor, once there is one.
+    else m_inputHook.OnHookMessage(uMsg, wParam, lParam);
     return true;
   }
   return false;
@@ -222,9 +222,7 @@ bool CMainWnd::HandlePrivateMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRE
     case kMsgReceiverLink: OnReceiverLinkState(int(wParam), int(lParam)); return true;
     case kMsgDpiNote: DebugOutput("界面 DPI 1发生变化"); return true;
     case kMsgProfileWasReset: OnProfileWasReset(); return true;
-    case kMsgKeyCapture:
-      DebugOutputF("key capture %s", wParam ? "on" : "off");
-      return true;
+    case kMsgKeyCapture: m_inputHook.OnKeyCapture(wParam); return true;
     default: return false;
   }
 }

@@ -17,10 +17,12 @@ class CInjectedCaptureSource : public ICaptureSource {
   bool Available(const CaptureRequest&) const override { return available_; }
   int Start(const CaptureRequest& request, ICaptureSink* sink) override;
   void Stop() override;
-  bool Exclusive() const override { return true; }
+  bool Exclusive() const override { return exclusive_; }
 
   // Whether starts succeed (a test can play a machine without devices).
   void SetAvailable(bool on) { available_ = on; }
+  // Whether it plays a source that keeps keys from other programs.
+  void SetExclusive(bool on) { exclusive_ = on; }
   bool Started() const;
 
   // A key by evdev code: down (value 1), up (0) or repeat (2), at timeMs on
@@ -34,6 +36,7 @@ class CInjectedCaptureSource : public ICaptureSource {
  private:
   mutable std::mutex lock_;
   std::atomic<bool> available_{true};
+  std::atomic<bool> exclusive_{true};
   ICaptureSink* sink_ = nullptr;
   CaptureRequest request_;
   CKeyRecordBuilder keys_;

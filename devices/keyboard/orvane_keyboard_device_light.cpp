@@ -116,13 +116,17 @@ uint32_t COrvaneKeyboardDevice::RunLightPass() {
     snapshot = m_frame;
   }
   StreamFrame(snapshot);
-  return std::min(nextMs, kMaxIdleMs);
+  // The next step is due from this one's start: the time the stream took is
+  // not slept again.
+  const uint64_t due = now + std::min(nextMs, kMaxIdleMs);
+  const uint64_t after = Clock().NowMs();
+  return due > after ? uint32_t(due - after) : 0;
 }
 
 void COrvaneKeyboardDevice::LightThreadBody(const WorkerParam& param) {
   while (!param.StopRequested()) {
     const uint32_t sleepMs = RunLightPass();
-    if (param.Sleep(int(std::max<uint32_t>(sleepMs, 1))) != kWaitTimeout) break;
+    if (sleepMs > 0 && param.Sleep(int(sleepMs)) != kWaitTimeout) break;
   }
   DebugOutput(kLightThreadExitLine);
 }

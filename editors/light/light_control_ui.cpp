@@ -39,6 +39,14 @@ uint8_t ComponentOf(const CControlUI* edit) {
   return uint8_t(std::clamp(value, 0, 255));
 }
 
+// Shows a record's item; an item the combo cannot show (hidden, beyond the
+// list) leaves the combo without a selection, so reading the record back
+// keeps the stored value instead of the item shown before.
+void ShowItem(CComboUI* combo, int index) {
+  if (!combo) return;
+  if (!combo->SelectItem(index, false, false)) combo->SelectItem(-1, false, false);
+}
+
 CDuiString Decimal(int v) {
   CDuiString s;
   s.Format("%d", v);
@@ -102,15 +110,15 @@ void CLightControlUI::FillModeList(const std::vector<LightModeEntry>& modes, int
 
 void CLightControlUI::SetLightInfo(const LightInfo& info) {
   m_light = info;
-  if (auto* combo = ChildAs<CComboUI>(kModeCombo, DUI_CTR_COMBO)) combo->SelectItem(info.selectItem, false, false);
+  ShowItem(ChildAs<CComboUI>(kModeCombo, DUI_CTR_COMBO), info.selectItem);
   if (auto* s = ChildAs<CSliderUI>(kBrightnessSlider, DUI_CTR_SLIDER)) s->SetValue(info.light);
   if (auto* s = ChildAs<CSliderUI>(kSpeedSlider, DUI_CTR_SLIDER)) s->SetValue(info.speed);
   ShowSliderValues();
   ShowColour(Rgb(info.red, info.green, info.blue));
   if (auto* box = ChildAs<COptionUI>(kSevenColourBox, DUI_CTR_OPTION)) box->Selected(info.multiColor != 0, false);
-  if (auto* combo = ChildAs<CComboUI>(kZzccCombo, DUI_CTR_COMBO)) combo->SelectItem(info.zzccLedMode, false, false);
+  ShowItem(ChildAs<CComboUI>(kZzccCombo, DUI_CTR_COMBO), info.zzccLedMode);
   // The group shows with the record; the page's SetCustomGroup may follow.
-  if (auto* combo = ChildAs<CComboUI>(kCustomCombo, DUI_CTR_COMBO)) combo->SelectItem(info.customGroup, false, false);
+  ShowItem(ChildAs<CComboUI>(kCustomCombo, DUI_CTR_COMBO), info.customGroup);
   auto* first = ChildAs<COptionUI>(kFirstDirectionBox, DUI_CTR_OPTION);
   auto* second = ChildAs<COptionUI>(kSecondDirectionBox, DUI_CTR_OPTION);
   if (first) first->Selected(info.fx == 1, false);
@@ -159,7 +167,7 @@ int CLightControlUI::SetAudioLightInfo(const AudioLightInfo& info) {
     Fail(kSetAudioErrorText);
     return -1;
   }
-  combo->SelectItem(info.audioMode, false, false);
+  ShowItem(combo, info.audioMode);
   const bool foreground = info.colorTypeFlags == 1;
   fg->Selected(foreground, false);
   bk->Selected(!foreground, false);
@@ -199,7 +207,7 @@ int CLightControlUI::GetAudioLightInfo(AudioLightInfo& out, bool takeColour) con
 
 void CLightControlUI::SetCustomGroup(int group) {
   m_light.customGroup = uint8_t(group);
-  if (auto* combo = ChildAs<CComboUI>(kCustomCombo, DUI_CTR_COMBO)) combo->SelectItem(group, false, false);
+  ShowItem(ChildAs<CComboUI>(kCustomCombo, DUI_CTR_COMBO), group);
 }
 
 uint32_t CLightControlUI::GetPresetColour(int n) const {

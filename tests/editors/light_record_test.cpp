@@ -51,6 +51,26 @@ TEST_F(LightTest, ALightRecordReadsBackAsItWasSet) {
   }
 }
 
+TEST_F(LightTest, ItemsTheCombosCannotShowStillReadBackAsStored) {
+  const LightInfo cases[] = {
+      Light(0, 1, 1, 0, 0, 9, 9, 9),             // a hidden mode
+      Light(25, 1, 1, 0, 0, 9, 9, 9),            // another
+      Light(60, 2, 2, 1, 0, 1, 1, 1, 7, 9, 3),   // beyond the list, sub-mode and group too
+  };
+  for (const LightInfo& c : cases) {
+    SCOPED_TRACE(int(c.selectItem));
+    editor->SetLightInfo(Light(1, 4, 4, 1, 0, 255, 0, 0, 1, 1));  // something shown before
+    editor->SetLightInfo(c);
+    EXPECT_EQ(editor->GetLightInfo(), c);
+  }
+  ShowMode(29);
+  ASSERT_EQ(editor->SetAudioLightInfo(Audio(1, 0, 0, 0, 0)), 1);
+  ASSERT_EQ(editor->SetAudioLightInfo(Audio(9, 0, 0, 0, 0)), 1);
+  AudioLightInfo back{};
+  ASSERT_EQ(editor->GetAudioLightInfo(back, true), 1);
+  EXPECT_EQ(back.audioMode, 9);
+}
+
 TEST_F(LightTest, TheModeListHidesHiddenModesAndSlidersTakeThePagesMaxima) {
   auto* combo = Find<CComboUI>("light_combo_modeSelect");
   ASSERT_EQ(combo->GetCount(), 46);

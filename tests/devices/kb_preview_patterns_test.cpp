@@ -149,9 +149,9 @@ void DrawBoard(QPainter& p, const PreviewFrame& f, QPointF at, double scale, boo
     QColor glow = white ? QColor(255, 255, 255) : QColor(e.red, e.green, e.blue);
     glow.setAlpha(e.brightness);
     p.setBrush(glow);
-    p.drawRoundedRect(QRectF(g.left, g.top, g.right - g.left, g.bottom - g.top), 8, 8);
+    p.drawRect(QRectF(g.left, g.top, g.right - g.left, g.bottom - g.top));
     p.setBrush(QColor(0x27, 0x2B, 0x34, 0xC8));
-    p.drawRoundedRect(QRectF(c.left, c.top, c.right - c.left, c.bottom - c.top), 6, 6);
+    p.drawRect(QRectF(c.left, c.top, c.right - c.left, c.bottom - c.top));
   }
   p.restore();
 }
@@ -168,7 +168,6 @@ TEST(Patterns, StripsOfEveryModeAt96And144Dpi) {
       QImage img(2 * bw + 3 * pad, kStripFrames * (bh + pad) + pad, QImage::Format_ARGB32);
       img.fill(QColor(0x16, 0x18, 0x1D));
       QPainter p(&img);
-      p.setRenderHint(QPainter::Antialiasing);
       for (int i = 0; i < kStripFrames; ++i) {
         const PreviewFrame& f = frames[static_cast<size_t>(20 + i * kStripEvery)];
         const double y = pad + i * (bh + pad);
@@ -177,7 +176,7 @@ TEST(Patterns, StripsOfEveryModeAt96And144Dpi) {
       }
       p.end();
       const std::string path = (dir / ("kb_preview_" + std::string(c.name) + "_" + std::to_string(dpi) + ".png")).string();
-      EXPECT_TRUE(img.save(QString::fromStdString(path))) << path;
+      EXPECT_TRUE(img.save(QString::fromStdString(path), "PNG", 90)) << path;  // light compression: quick to write
     }
   }
 }

@@ -257,5 +257,43 @@ TEST(PreviewModes, SerpentineFillsOneKeyPerStep) {
   EXPECT_EQ(lit, 10);
 }
 
+// Out-of-range settings and odd inputs (speed and level above 4, a
+// direction of 2, keys past the frame, levels far outside their span, a
+// short custom list, seed 0): every mode keeps to its tables and the frame
+// (the sanitizer builds catch a stray index), and the generator never
+// sticks at zero.
+TEST(PreviewModes, OddInputsStayInBounds) {
+  const int32_t levels[] = {-5000, 0, 99999};
+  const uint8_t pressed[] = {0, 169, 170, 255};
+  const PreviewEntry custom[] = {{1, 2, 3, 255, 1}, {4, 5, 6, 7, 0}};
+  for (int mode = 0; mode <= 50; ++mode) {
+    for (uint8_t audio : {0, 1, 2, 3, 4, 5, 6, 7, 200}) {
+      if (mode != kModeAudio && audio != 0) continue;
+      PreviewInput in;
+      in.mode = static_cast<uint8_t>(mode);
+      in.speed = 9;
+      in.light = 9;
+      in.direction = 2;
+      in.multiColour = mode % 2 == 0;
+      in.audio.mode = audio;
+      in.audio.foregroundFromWheel = true;
+      in.audioLevels = levels;
+      in.pressedKeys = pressed;
+      in.custom = custom;
+      in.seed = 0;
+      PreviewState s;
+      PreviewFrame f{};
+      for (int i = 0; i < 400; ++i) {
+        in.nowMs = static_cast<uint64_t>(i) * 37;
+        StepPreview(s, in, f);
+      }
+      EXPECT_NE(s.random, 0u) << mode;
+      if (mode == kModeCustom) {
+        EXPECT_EQ(f[5], PreviewEntry{}) << "keys past the custom colours are dark";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talmi::kb

@@ -110,6 +110,7 @@ class CMacroControlUI : public CVerticalLayoutUI, public CNotifyPump {
   std::string Folder();
   void NamesChanged();
   void EnableMacroControls(bool enable);
+  bool DelayBeingTyped() const;
   void EnableWhileRecording(bool idle);
   void ShowCaptureSource();
   void FillActions(const Json::Value& document);
@@ -131,6 +132,9 @@ class CMacroControlUI : public CVerticalLayoutUI, public CNotifyPump {
   std::function<uint32_t()> m_tick;
   MacroFileChooser m_chooser;
   bool m_built = false;
+  // The macro whose rows the action list shows (saves go there, whatever
+  // the name list's selection has become meanwhile).
+  int m_shownMacro = -1;
   CMenuWnd* m_menu = nullptr;  // valid while m_menuWnd is a window
   HWND m_menuWnd = nullptr;
 };

@@ -39,6 +39,7 @@ void CMacroControlUI::LoadList() {
   (void)m_library->Load();  // missing or broken: an empty library
   CListUI* names = NameList();
   if (!names) return;
+  m_shownMacro = -1;
   names->SelectItem(-1, false, false);
   names->RemoveAll();
   for (const MacroRow& row : m_library->Rows()) names->Add(MakeNameRow(row));
@@ -55,7 +56,19 @@ std::vector<std::string> CMacroControlUI::MacroNames() const {
   return m_library ? m_library->Names() : std::vector<std::string>();
 }
 
+bool CMacroControlUI::DelayBeingTyped() const {
+  CControlUI* focus = m_pManager ? m_pManager->GetFocus() : nullptr;
+  if (!focus || focus->GetName() != kDelayEdit) return false;
+  for (CControlUI* p = focus->GetParent(); p; p = p->GetParent())
+    if (p == ActionList()) return true;
+  return false;
+}
+
 void CMacroControlUI::SelectMacro(int index) {
+  // A row's list does not take the focus, so a delay still being typed has
+  // not been saved by its focus loss: save it to its own macro first.
+  if (m_shownMacro >= 0 && index != m_shownMacro && DelayBeingTyped()) SaveMacro();
+  m_shownMacro = -1;
   CListUI* names = NameList();
   if (names && names->GetCurSel() != index) names->SelectItem(index, false, false);
   CListUI* actions = ActionList();
@@ -64,6 +77,7 @@ void CMacroControlUI::SelectMacro(int index) {
   EnableMacroControls(valid);
   if (!valid) return;
   FillActions(m_library->ReadMacro(size_t(index)));
+  m_shownMacro = index;
 }
 
 void CMacroControlUI::NamesChanged() {
@@ -118,7 +132,10 @@ void CMacroControlUI::DeleteMacro() {
   if (host && host->MacroInUse(uint8_t(index)) &&
       AskBox(kConfirmInUseKey, kMsgButtonsConfirmCancel) != 1)
     return;
+  if (DelayBeingTyped()) SaveMacro();
+  m_shownMacro = -1;  // its rows must not be saved over the next macro
   if (m_library->DeleteMacro(size_t(index)) != 1) {
+    m_shownMacro = index;
     AskBox(kNotWrittenKey, kMsgButtonsOk);
     return;
   }

@@ -130,7 +130,7 @@ Json::Value CMacroControlUI::RowEvents() const {
 }
 
 int CMacroControlUI::SaveMacro() {
-  const int index = SelectedMacro();
+  const int index = m_shownMacro;
   if (!m_library || index < 0) return 0;
   if (m_library->SaveMacro(size_t(index), RowEvents()) != 1) {
     AskBox("macro_file_not_written_text", 0);

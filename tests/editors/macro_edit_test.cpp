@@ -117,6 +117,28 @@ TEST_F(MacroEditTest, ATypedDelayIsSavedWhenTheFieldLosesFocus) {
   EXPECT_EQ(MacroFile(0)["Events"][1]["Delay"].asString(), "65535");
 }
 
+TEST_F(MacroEditTest, ADelayBeingTypedIsSavedToItsOwnMacroWhenAnotherIsPicked) {
+  OpenWith("BC");
+  AddMacro();  // macro 2, empty
+  ClickRow(Names(), 0);
+  auto* row = static_cast<CContainerUI*>(Actions()->GetItemAt(0)->GetInterface(DUI_CTR_CONTAINER));
+  Layout();
+  w_->Click(InputWindow::Center(row->GetItemAt(2)));
+  ProcessUiEvents();
+  ASSERT_NE(w_->Field(), nullptr);
+  w_->Field()->selectAll();
+  w_->Key(Qt::Key_Backspace);
+  w_->Type("432");
+  ClickRow(Names(), 1);
+  EXPECT_EQ(editor_->SelectedMacro(), 1);
+  EXPECT_EQ(MacroFile(0)["Events"][0]["Delay"].asString(), "432");
+  EXPECT_FALSE(MacroFile(1).isMember("Events") && MacroFile(1)["Events"].size() > 0);
+  // The focus loss that follows saves nothing over the second macro.
+  ClickOn(kNameEdit);
+  EXPECT_FALSE(MacroFile(1).isMember("Events") && MacroFile(1)["Events"].size() > 0);
+  EXPECT_EQ(Actions()->GetCount(), 0);
+}
+
 struct InsertCase {
   const char* command;
   std::vector<RowView> inserted;

@@ -243,6 +243,8 @@ void COrvaneKeyboardDevice::LoadLightLibrary() {
   from.macroConfigName = kMacroConfigName;
   from.viewParam = kKeyboardView;
   LoadPageNameLists(from, m_names);
+  std::lock_guard<std::mutex> g(m_stateLock);
+  m_modeCodes = m_names.modeCodes;
 }
 
 int COrvaneKeyboardDevice::RefreshFromProfile() {
@@ -276,6 +278,8 @@ void COrvaneKeyboardDevice::PurgeMissingMacros() {
 }
 
 void COrvaneKeyboardDevice::StartDevice() {
+  // The tables the light thread reads are rebuilt: it is started again after.
+  StopLightThread();
   ReadDeviceTables();
   LoadProfile();
   ReadSettingsBlock();

@@ -198,7 +198,8 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice,
   void StoreCustomGroup();
   kb::PreviewInput PreviewInputNow(uint64_t nowMs);
   void ApplyOverlays();
-  void StreamFrame(const KbPreviewFrame& frame);
+  // True when the mode streams (the frame was sent or dropped).
+  bool StreamFrame(const KbPreviewFrame& frame);
   void ShowFrameOnScreen();
   void ArmRequestedWork();
   void InitEditors();
@@ -218,8 +219,11 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice,
   AudioLightInfo m_audio;
   KbSystemSettings m_system;
   std::vector<KeyAssignment> m_keys;
+  std::vector<int32_t> m_modeCodes;  // the light thread's copy of the mode codes
   std::atomic<bool> m_readingSettings{false};
   std::atomic<bool> m_previewReset{false};
+  // Whether the drawn keyboard can be seen (set by the UI side).
+  std::atomic<bool> m_screenShown{true};
 
   // Preview: frame, engine state, the effect list, the overlays and the
   // fed audio and colour, under m_frameLock (the page's preview lock).

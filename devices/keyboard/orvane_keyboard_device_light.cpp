@@ -23,6 +23,9 @@ constexpr uint32_t kMaxIdleMs = 50;
 // The effect list is given at most this much time per pass.
 constexpr uint64_t kMaxListCatchUpMs = 1000;
 constexpr uint32_t kWhite = 0xFFFFFF;
+// While nobody sees the keyboard and nothing is streamed.
+constexpr uint32_t kUnseenPassMs = 250;
+constexpr uint32_t kMaxCatchUpSteps = 256;
 
 uint8_t AreaLevel(uint8_t brightness) { return kb::PreviewLevel(brightness); }
 
@@ -101,9 +104,11 @@ uint32_t COrvaneKeyboardDevice::RunLightPass() {
       m_lastTickMs = now - elapsed % kTickMs;
       const uint32_t threshold = std::max<uint32_t>(kb::PreviewThreshold(light.selectItem, light.speed), 1);
       if (m_ticks < threshold) return uint32_t((threshold - m_ticks) * kTickMs);
+      // Steps a longer sleep passed over run now, each in turn.
+      const uint32_t steps = std::min(m_ticks / threshold, kMaxCatchUpSteps);
       m_ticks = 0;
       const kb::PreviewInput in = PreviewInputNow(now);
-      m_dirty |= kb::StepPreview(m_preview, in, m_frame);
+      for (uint32_t i = 0; i < steps; ++i) m_dirty |= kb::StepPreview(m_preview, in, m_frame);
       m_audioLevels.clear();
       nextMs = uint32_t(threshold * kTickMs);
     } else {
@@ -115,10 +120,13 @@ uint32_t COrvaneKeyboardDevice::RunLightPass() {
     ApplyOverlays();
     snapshot = m_frame;
   }
-  StreamFrame(snapshot);
+  const bool streaming = StreamFrame(snapshot);
+  // Nobody sees the frame: the steps are made up in one pass a little later
+  // instead of waking for each.
+  if (!streaming && !m_screenShown.load()) nextMs = std::max(nextMs, kUnseenPassMs);
   // The next step is due from this one's start: the time the stream took is
   // not slept again.
-  const uint64_t due = now + std::min(nextMs, kMaxIdleMs);
+  const uint64_t due = now + (streaming || m_screenShown.load() ? std::min(nextMs, kMaxIdleMs) : nextMs);
   const uint64_t after = Clock().NowMs();
   return due > after ? uint32_t(due - after) : 0;
 }
@@ -150,28 +158,35 @@ void COrvaneKeyboardDevice::StopLightThread() {
 
 // --- the frame ----------------------------------------------------------------
 
-void COrvaneKeyboardDevice::StreamFrame(const KbPreviewFrame& frame) {
+bool COrvaneKeyboardDevice::StreamFrame(const KbPreviewFrame& frame) {
   CDeviceChannel& ch = PrimaryChannel();
-  const int mode = ModeCodeOf(m_names.modeCodes, GetLightInfo().selectItem);
-  if (!ch.IsOpen() || ch.ReceiverMode()) return;
-  if (mode != kKbModeAudio && mode != kKbModeExternal) return;
+  int mode = 0;
+  {
+    std::lock_guard<std::mutex> g(m_stateLock);
+    mode = ModeCodeOf(m_modeCodes, m_light.selectItem);
+  }
+  if (!ch.IsOpen() || ch.ReceiverMode()) return false;
+  if (mode != kKbModeAudio && mode != kKbModeExternal) return false;
   if (ch.Busy()) {
     DebugOutput(kFrameDroppedLine);
-    return;
+    return true;
   }
   const auto buffer = BuildStreamFrame(frame, m_lightSlots);
   const size_t n = std::min<size_t>(size_t(m_slotCount), buffer.size());
-  if (n == 0) return;
+  if (n == 0) return false;
   if (ch.StreamLightFrame(std::span<const uint8_t>(buffer.data(), n)) != kResultOk) {
     Clock().PauseMs(kFailedStreamPauseMs);
   }
+  return true;
 }
 
 void COrvaneKeyboardDevice::ShowFrameOnScreen() {
   // The drawn keyboard is white: only the alpha shows the brightness. Only
   // keys that changed are touched, and nothing while the window is hidden.
   const HWND main = GetMainWindow();
-  if (main && (!IsWindowVisible(main) || IsIconic(main))) return;
+  const bool shown = !main || (IsWindowVisible(main) && !IsIconic(main));
+  m_screenShown.store(shown);
+  if (!shown) return;
   const bool holds = GetHostLighting();
   const bool custom = GetLightInfo().selectItem == kKbModeCustom;
   KbPreviewFrame frame;

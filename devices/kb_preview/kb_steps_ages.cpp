@@ -20,7 +20,14 @@ constexpr uint8_t RiseFall(unsigned age, unsigned life) { return BreathCurve(age
 // that neighbours are never in step.
 constexpr std::array<uint8_t, kPreviewKeys> MakeTwinkleAges() {
   std::array<uint8_t, kPreviewKeys> ages{};
-  for (size_t k = 0; k < kPreviewKeys; ++k) ages[k] = static_cast<uint8_t>((k * 73 + (k / 7) * 29 + 11) % kLongLife);
+  for (size_t k = 0; k < kPreviewKeys; ++k) {
+    // A finaliser-style mix: neighbours in any direction land far apart.
+    uint32_t h = static_cast<uint32_t>(k + 1) * 0x9E3779B1u;
+    h ^= h >> 15;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    ages[k] = static_cast<uint8_t>((h >> 24) * kLongLife / 256);
+  }
   return ages;
 }
 constexpr std::array<uint8_t, kPreviewKeys> kTwinkleAges = MakeTwinkleAges();

@@ -239,3 +239,37 @@ TEST_F(EvdevCapture, NoKeyboardNoStartForKeys) {
 
 }  // namespace
 }  // namespace talmi
+
+namespace talmi {
+namespace {
+
+// Folders without usable devices: nothing to capture, nothing started.
+TEST(EvdevFolders, NoDeviceNoCapture) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("talmi-evdev-empty-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream notADevice(folder / "event0");
+    notADevice << "not an input device";
+  }
+  std::filesystem::create_directory(folder / "event1");
+  struct : ICaptureSink {
+    void OnKeyRecord(uint32_t, const KbHookRecord&) override {}
+    void OnMouseRecord(uint32_t, const MsHookRecord&, bool) override {}
+  } sink;
+  for (const std::string& dir : {folder.string(), folder.string() + "/missing"}) {
+    SCOPED_TRACE(dir);
+    EvdevOptions o;
+    o.folder = dir;
+    CEvdevCaptureSource source(o);
+    EXPECT_FALSE(source.Available(CaptureRequest{true, false}));
+    EXPECT_FALSE(source.Available(CaptureRequest{false, true}));
+    EXPECT_EQ(source.Start(CaptureRequest{true, true}, &sink), 0);
+    EXPECT_FALSE(source.Exclusive());
+    source.Stop();
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace talmi

@@ -44,7 +44,19 @@ class EvdevCapture : public testing::Test {
                              true));
     kbNode = test::MakeEventNode(kKeyboardName, folder.string());
     msNode = test::MakeEventNode(kMouseName, folder.string());
-    if (kbNode.empty() || msNode.empty()) GTEST_SKIP() << "event nodes cannot be made here";
+    if (!Openable(kbNode) || !Openable(msNode)) {
+      // A temporary folder mounted without device files: the system's
+      // nodes, with the capture kept to our devices by name.
+      scanFolder = "/dev/input";
+      kbNode = scanFolder + "/" + test::FindEventNode(kKeyboardName);
+      msNode = scanFolder + "/" + test::FindEventNode(kMouseName);
+    }
+    if (!Openable(kbNode) || !Openable(msNode)) GTEST_SKIP() << "event nodes cannot be opened here";
+  }
+  static bool Openable(const std::string& node) {
+    const int fd = node.empty() ? -1 : ::open(node.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
   }
   void TearDown() override {
     std::error_code ec;
@@ -53,7 +65,7 @@ class EvdevCapture : public testing::Test {
 
   EvdevOptions Options() const {
     EvdevOptions o;
-    o.folder = folder.string();
+    o.folder = scanFolder.empty() ? folder.string() : scanFolder;
     o.accept = [](const std::string& name) { return name == kKeyboardName || name == kMouseName; };
     return o;
   }
@@ -79,6 +91,7 @@ class EvdevCapture : public testing::Test {
   test::UinputDevice keyboard;
   test::UinputDevice mouse;
   std::string kbNode, msNode;
+  std::string scanFolder;  // empty: the test's own folder
   RecordingHookWindow window;
 };
 
@@ -204,8 +217,9 @@ TEST_F(EvdevCapture, LockKeysStillReachTheDesktop) {
   auto hook = MakeHook();
   ASSERT_EQ(hook->Start(0, 4, &window, true, false), 1);
   ASSERT_TRUE(hook->Exclusive());
-  const std::string lockNode = test::MakeEventNode(kLockKeyDeviceName, folder.string());
-  ASSERT_FALSE(lockNode.empty());
+  std::string lockNode = test::MakeEventNode(kLockKeyDeviceName, folder.string());
+  if (!Openable(lockNode)) lockNode = "/dev/input/" + test::FindEventNode(kLockKeyDeviceName);
+  ASSERT_TRUE(Openable(lockNode));
   const int lockFd = ::open(lockNode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(lockFd, 0);
   keyboard.Emit(EV_KEY, KEY_A, 1);

@@ -41,7 +41,9 @@ class ProfileAppTest : public AppTest {
     COrvaneUSBDevice* base = Page(PageKind::Keyboard);
     auto* page = base ? static_cast<COrvaneKeyboardDevice*>(base->GetInterface(kOrvaneKeyboardDeviceClass)) : nullptr;
     EXPECT_NE(page, nullptr);
-    if (page) EXPECT_TRUE(WaitFor([&] { return page->GetKeySlotMap()[0] == 0; }));
+    if (page) {
+      EXPECT_TRUE(WaitFor([&] { return page->GetKeySlotMap()[0] == 0; }));
+    }
     return page;
   }
   void Click(COrvaneKeyboardDevice* page, const char* name) {

@@ -107,6 +107,8 @@ int COrvaneKeyboardDevice::OnMacroDeleted(uint8_t index) {
   // Every profile of the kind, the current one through the page's state.
   int result = 0;
   m_profileList.SetFolders(DataFolder(), DefaultProfilePath());
+  // The list as it is now (another part of the program may have added to it).
+  if (m_profileList.InitProfiles() != 1) return -1;
   const int count = m_profileList.GetProfileCount();
   for (int i = 0; i < count; ++i) {
     const std::string path = m_profileList.GetProfileFilePath(i);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "devices/light_tables.h"
+#include "devices/keyboard/orvane_keyboard_device.h"
 #include "tests/devices/sim_page_fixture.h"
 #include "tests/toolkit/test_window.h"
 #include "toolkit/controls/layouts.h"
@@ -136,6 +137,19 @@ TEST_F(PageScreenshotTest, EveryShippedTemplateBuildsAttachesAndDetaches) {
     if (s.identityRow < 0) s.identityRow = 0;
     ConfigurePage(page.get(), s);
     page->SetClock(&clock_);
+    if (auto* kb = static_cast<COrvaneKeyboardDevice*>(page->GetInterface(kOrvaneKeyboardDeviceClass))) {
+      // The keyboard page binds one light per real key of its drawn board and
+      // streams only in its host-driven modes.
+      int lit = 0;
+      for (int i = 0; i < kKbKeyIndices; ++i) lit += kb->LightButton(i) != nullptr;
+      EXPECT_GT(lit, 100);
+      ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+      kb_.cable->ClearReceived();
+      page->PushLightFrame();
+      EXPECT_TRUE(FramesOf(*kb_.cable, Command::StreamLightFrame).empty());
+      page->DetachPrimary();
+      continue;
+    }
     int bound = 0;
     for (int i = 0; i < t.lightCount; ++i) bound += page->GetLightControl(i) != nullptr;
     EXPECT_EQ(bound, t.lightCount);

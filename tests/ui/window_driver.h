@@ -44,6 +44,9 @@ inline void SendMouse(QWidget* host, QEvent::Type type, QPointF p, Qt::MouseButt
 inline bool ClickControl(const OpenWindow& w, const char* name) {
   CControlUI* c = w.Find(name);
   if (!w || !c || !c->IsVisible()) return false;
+  // What the user sees: the layout after the last change (a tab page or a
+  // button just shown).
+  w.pm->DoLayout(true);
   const RECT& r = c->GetPos();
   const QPointF p((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
   SendMouse(w.host, QEvent::MouseMove, p, Qt::NoButton);

@@ -95,11 +95,12 @@ TEST_F(MacroScreenshotTest, ActionMenuOpensOnADoubleClickedRow) {
     EXPECT_EQ(menu->Items().size(), 9u);  // three record items, a line, five buttons
     ProcessUiEvents();
     EXPECT_TRUE(menu->SaveAsPng(MacroScreenshotPath("macro_action_menu_" + std::to_string(dpi) + ".png")));
-    // Opening it again closes the first one.
+    // Opening it again closes the first one (which frees it: only its handle is kept).
+    const HWND first = menu->GetHWND();
     CMenuWnd* again = editor_->OpenActionMenu(w_->wnd.GetHWND());
     ASSERT_NE(again, nullptr);
     ProcessUiEvents();
-    EXPECT_FALSE(IsWindow(menu == again ? nullptr : menu->GetHWND()));
+    if (again->GetHWND() != first) EXPECT_FALSE(IsWindow(first));
     again->CloseMenu();
     ProcessUiEvents();
   }

@@ -106,8 +106,8 @@ TEST_F(Switchboard, ActionsFollowTheSelectedPage) {
   EXPECT_EQ(Send("selectchanged", "polling_rate_option_2"), RouteOutcome::kHandled);
   EXPECT_EQ(Send("selectchanged", "system_Op_tab"), RouteOutcome::kHandled);
   EXPECT_EQ(Page(PageKind::Keyboard)->GetFunctionView(), 4);
-  // Editors that the page does not have yet take nothing.
-  EXPECT_EQ(Send("click", "macro_btn_save"), RouteOutcome::kNoEditor);
+  // The keyboard page hosts the macro editor: the editor takes its clicks.
+  EXPECT_EQ(Send("click", "macro_btn_save"), RouteOutcome::kHandled);
 }
 
 TEST_F(Switchboard, EveryNotificationButTimerLeavesTwoDebugLines) {

@@ -118,8 +118,9 @@ TEST_F(MacroKeyboardTest, ARecordedMacroOnAKeyReachesTheKeyboard) {
   const int key = 22;
   page->SetKeyAssignment(key, {kAssignKindMacro, 0, 1});
   ASSERT_EQ(page->GetMacroIndices(), (std::vector<uint8_t>{0}));
-  ASSERT_EQ(page->RewriteKeyAssignments(), 1);
+  // Macros first, then the key table that names them.
   ASSERT_EQ(page->WriteMacros(page->GetMacroList()), 0);
+  ASSERT_EQ(page->RewriteKeyAssignments(), 1);
 
   const auto table = kb_.keyboard->KeyTable();
   const size_t slot = size_t(page->GetKeySlotMap()[size_t(key)]);

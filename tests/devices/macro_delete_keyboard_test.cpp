@@ -191,6 +191,8 @@ TEST_P(MacroDeleteKeyboardTest, RemapsEveryProfileAndUploadsAgain) {
   const KeyUploadResult before = page_->UploadKeyAssignments();
   ASSERT_EQ(before.macros, 0);
   ASSERT_EQ(before.keys, 1);
+  // Macros went first, then the key table naming them by device number.
+  ASSERT_EQ(SlotOf(kKeyQ), (Bytes{kAssignKindMacro, 0, kEndingMode}));
   const size_t macroFrames = FramesOf(*kb_.cable, Command::WriteMacroData).size();
   const size_t keyFrames = FramesOf(*kb_.cable, Command::WriteKeyTable).size();
 

@@ -247,7 +247,13 @@ void CDeviceOptionUI::OnLightFrame() {
   if (IsSelected() && m_page->IsWindowActive())
     if (CControlUI* panel = m_page->GetSelectPanel()) panel->Invalidate();
   if (!m_page->IsPrimaryChannelOpen()) return;
-  ArmTimer(kTimerLightFrame, m_page->IsOnReceiver() ? kFrameReceiverMs : kFrameCableMs);
+  UINT ms = m_page->IsOnReceiver() ? kFrameReceiverMs : kFrameCableMs;
+  // Nothing to draw while nobody sees the window: a page that does not
+  // stream from this timer is woken seldom then.
+  const HWND main = m_page->GetMainWindow();
+  const unsigned hidden = m_page->HiddenFrameIntervalMs();
+  if (hidden > ms && main && (!IsWindowVisible(main) || IsIconic(main))) ms = hidden;
+  ArmTimer(kTimerLightFrame, ms);
 }
 
 void CDeviceOptionUI::OnPowerPoll() {

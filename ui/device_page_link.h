@@ -32,6 +32,10 @@ class IDevicePageLink {
   // The page's "SelectPanel" child, repainted by the lighting timer; may be null.
   virtual CControlUI* GetSelectPanel() const = 0;
 
+  // Pace of the lighting timer while the main window is hidden or
+  // minimised; 0 keeps the normal pace (for pages that stream from it).
+  virtual unsigned HiddenFrameIntervalMs() const { return 0; }
+
   // The entry tells the page which entry it is.
   virtual void SetOptionEntry(CDeviceOptionUI* entry) = 0;
 };

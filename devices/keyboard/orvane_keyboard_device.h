@@ -77,6 +77,9 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice,
   void BindControls() override;
   int RefreshFromProfile() override;
   void PushLightFrame() override;
+  // The light thread streams; the timer's push only draws and hands over
+  // what the sync threads asked for, which can wait while hidden.
+  unsigned HiddenFrameIntervalMs() const override { return 100; }
   void StartDevice() override;
   void ResyncFromDevice() override;
   void PollPowerStatus() override;

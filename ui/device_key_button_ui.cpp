@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "toolkit/core/attr_parse.h"
@@ -19,6 +20,8 @@ constexpr int kDotSize = 6;
 constexpr int kDotInset = 4;
 // How much of the light shows through the cap face (of 255).
 constexpr int kFaceGlow = 70;
+// Smaller shared fonts a long cap name falls back to (12 and 10 pixels).
+constexpr int kFallbackFonts[] = {8, 10};
 
 DWORD WithAlpha(DWORD rgb, int alpha) {
   return (static_cast<DWORD>(std::clamp(alpha, 0, 255)) << 24) | (rgb & 0x00FFFFFF);
@@ -106,6 +109,31 @@ void CDeviceKeyButtonUI::PaintBkColor(HDC hDC) {
   CRenderEngine::DrawColor(hDC, cap, hot ? kColorBorder : kColorRaised, Scale(kCapRadius));
   if (m_lightAlpha > 0)
     CRenderEngine::DrawColor(hDC, cap, WithAlpha(m_lightColor, m_lightAlpha * kFaceGlow / 255), Scale(kCapRadius));
+}
+
+void CDeviceKeyButtonUI::PaintText(HDC hDC) {
+  const CDuiString text = GetText();
+  if (text.IsEmpty() || !m_pManager) return CButtonUI::PaintText(hDC);
+  const RECT pad = GetTextPadding();
+  const int ring = Scale(kGlowRing);
+  const RECT r{m_rcItem.left + pad.left + ring, m_rcItem.top + pad.top, m_rcItem.right - pad.right - ring,
+               m_rcItem.bottom - pad.bottom};
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return;
+  const UINT one = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+  if (CRenderEngine::MeasureText(m_pManager, text, m_iFont, 0, one).cx <= width)
+    return CButtonUI::PaintText(hDC);
+  std::string lines = text.str();
+  if (const size_t space = lines.find(' '); space != std::string::npos) lines[space] = '\n';
+  const CDuiString split(lines.c_str());
+  const UINT two = DT_CENTER | DT_VCENTER;
+  for (int font : {m_iFont, kFallbackFonts[0], kFallbackFonts[1]}) {
+    const SIZE size = CRenderEngine::MeasureText(m_pManager, split, font, 0, two);
+    if (size.cx > width || size.cy > height) continue;
+    CRenderEngine::DrawText(hDC, m_pManager, r, split, CurrentTextColor(), font, two);
+    return;
+  }
+  CRenderEngine::DrawText(hDC, m_pManager, r, text, CurrentTextColor(), kFallbackFonts[1], one | DT_END_ELLIPSIS);
 }
 
 void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {

@@ -36,6 +36,9 @@ class CDeviceKeyButtonUI : public CButtonUI {
   void PaintBkColor(HDC hDC) override;
   void PaintStatusImage(HDC hDC) override;
   void PaintBorder(HDC hDC) override;
+  // Long names ("Num Lock") go on two lines and then in smaller type, so a
+  // one-unit cap never shows a clipped word.
+  void PaintText(HDC hDC) override;
 
  protected:
   DWORD CurrentTextColor() const override;

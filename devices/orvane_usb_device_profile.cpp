@@ -19,10 +19,10 @@ struct KindByName {
   DeviceKind kind;
 };
 constexpr KindByName kProfileKinds[] = {
-    {kKindKeyboard, DeviceKind::KeyboardCable},
-    {kKindMouse, DeviceKind::MouseCable},
-    {kKindMousePad, DeviceKind::MousePad},
-    {kKindHeadset, DeviceKind::Headset},
+    {kKindNameKeyboard, DeviceKind::KeyboardCable},
+    {kKindNameMouse, DeviceKind::MouseCable},
+    {kKindNameMousePad, DeviceKind::MousePad},
+    {kKindNameHeadset, DeviceKind::Headset},
 };
 
 constexpr const char* kTextMacrosTooLarge = "message_text_16";

@@ -66,9 +66,9 @@ void ExerciseBase(CBasicProfiledata& p) {
 }
 
 void LoadWith(int which, const std::string& profile, const std::string& library) {
-  std::string folder = DataFolderPath(kKindKeyboard);
+  std::string folder = DataFolderPath(kKindNameKeyboard);
   auto prepare = [&](CBasicProfiledata& p) {
-    p.SetDefaultProfilePath(DefaultProfilePath(kKindKeyboard));
+    p.SetDefaultProfilePath(DefaultProfilePath(kKindNameKeyboard));
     p.SetProfilePath(profile);
     p.LoadDeviceEntry(profile);
     p.LoadOtherDeviceEntry(profile);
@@ -158,10 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Loaders: the input becomes the profile, the default profile or the
   // light library (with its one effect file).
-  std::string folder = DataFolderPath(kKindKeyboard);
+  std::string folder = DataFolderPath(kKindNameKeyboard);
   std::string profile = folder + "fuzz.Json";
   std::string library = folder + "kelma_light.config";
-  std::string defaults = DefaultProfilePath(kKindKeyboard);
+  std::string defaults = DefaultProfilePath(kKindNameKeyboard);
   unlink(profile.c_str());
   unlink(defaults.c_str());
   unlink(library.c_str());

@@ -8,10 +8,10 @@ namespace talmi {
 
 // Kind names of the pages; they name the per-kind data folders and the
 // default profile files.
-inline constexpr const char* kKindMouse = "mouse";
-inline constexpr const char* kKindKeyboard = "keyboard";
-inline constexpr const char* kKindMousePad = "MousePad";
-inline constexpr const char* kKindHeadset = "HD";
+inline constexpr const char* kKindNameMouse = "mouse";
+inline constexpr const char* kKindNameKeyboard = "keyboard";
+inline constexpr const char* kKindNameMousePad = "MousePad";
+inline constexpr const char* kKindNameHeadset = "HD";
 
 inline constexpr const char* kProfileExtension = ".Json";
 inline constexpr const char* kLightLibraryName = "kelma_light";

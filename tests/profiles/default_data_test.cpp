@@ -51,7 +51,7 @@ class ShippedProfile : public ::testing::Test {
 
 TEST_F(ShippedProfile, KeyboardCarriesTheWholeDefaultKeyTable) {
   CKeyboardProfiledata kb;
-  Fresh(kb, kKindKeyboard);
+  Fresh(kb, kKindNameKeyboard);
   std::vector<KeyAssignment> keys = kb.GetKeyList();
   ASSERT_EQ(keys.size(), 170u);
   for (const KeyAssignment& k : keys) EXPECT_EQ(k.current, k.defaultCode) << k.index;
@@ -77,7 +77,7 @@ TEST_F(ShippedProfile, KeyboardCarriesTheWholeDefaultKeyTable) {
 
 TEST_F(ShippedProfile, MouseHasElevenButtonsFiveStagesAndOneCorrectionChoice) {
   CMouseProfiledata ms;
-  Fresh(ms, kKindMouse);
+  Fresh(ms, kKindNameMouse);
   const AssignmentCode buttons[] = {{0x10, 0x01, 0}, {0x10, 0x02, 0}, {0x10, 0x04, 0}, {0x10, 0x10, 0},
                                     {0x10, 0x08, 0}, {0x13, 0x01, 0}, {0x13, 0x02, 0}, {0x13, 0x03, 0},
                                     {0xA0, 0x1B, 0}, {0x16, 0x90, 1}, {0x14, 0x78, 2}};
@@ -111,7 +111,7 @@ TEST_F(ShippedProfile, MouseHasElevenButtonsFiveStagesAndOneCorrectionChoice) {
 
 TEST_F(ShippedProfile, PadHasLightingOnly) {
   CBasicProfiledata pad;
-  Fresh(pad, kKindMousePad);
+  Fresh(pad, kKindNameMousePad);
   EXPECT_TRUE(pad.DeviceEntry().isMember("LightInfo"));
   EXPECT_TRUE(pad.DeviceEntry()["LightList"].isArray());
   EXPECT_FALSE(pad.DeviceEntry().isMember("KeyList"));
@@ -119,7 +119,7 @@ TEST_F(ShippedProfile, PadHasLightingOnly) {
 
 TEST_F(ShippedProfile, HeadsetSlotsHoldTheBuiltInPresets) {
   CHs6533Profiledata hs;
-  Fresh(hs, kKindHeadset);
+  Fresh(hs, kKindNameHeadset);
   const int32_t presets[12][10] = {
       {7, 11, 2, -3, -1, 4, 9, 12, 9, 5},      {7, 11, 6, -3, -11, -1, 6, 13, 6, 13},
       {10, 4, 0, -3, -4, -3, -2, -1, 0, 0},    {2, 1, -2, -3, -5, -7, 0, 4, 9, 8},

@@ -27,7 +27,7 @@ constexpr const char* kEmptyProfile = R"({"Device": [{}]})";
 
 class ProfileKeys : public ::testing::Test {
  protected:
-  std::string Path(const std::string& id) const { return DataFolderPath(kKindKeyboard) + id + ".Json"; }
+  std::string Path(const std::string& id) const { return DataFolderPath(kKindNameKeyboard) + id + ".Json"; }
 
   // Runs set on an object of kind T loaded from an empty profile, saves it
   // and returns the saved entry.
@@ -176,7 +176,7 @@ TEST_F(ProfileKeys, ReadOnlyRecords) {
 }
 
 TEST_F(ProfileKeys, LightEffectSteps) {
-  const std::string data = DataFolderPath(kKindKeyboard);
+  const std::string data = DataFolderPath(kKindNameKeyboard);
   WriteText(data + "kelma_light.config", R"({"LightInfo": [[{"LightName": "a", "Guid": "fx"}]]})");
   WriteText(data + "fx.light", R"({"LEDEffectList": [{"LEDREGMode": 1, "LEDBrightness": 2,
       "LEDSpeed": 3, "LEDDirection": 4, "LEDMultiColor": 5, "red": 6, "green": 7, "blue": 8,

@@ -55,7 +55,7 @@ Json::Value LargeEntry() {
 
 TEST(CrashSafety, KilledWriterLeavesTheOldOrTheNewDocument) {
   TempDataFolder dir;
-  std::string folder = DataFolderPath(kKindKeyboard);
+  std::string folder = DataFolderPath(kKindNameKeyboard);
   std::string path = folder + "victim.Json";
   Json::Value small;
   small["profilename"] = "Écran";
@@ -126,12 +126,12 @@ TEST(Traversal, ProfileIdentifiersCannotReachOutsideTheDataFolder) {
   const std::string original = R"({"secret": true})";
   WriteText(victim, original);
   auto before = test::fs::last_write_time(victim);
-  std::string folder = DataFolderPath(kKindKeyboard);
+  std::string folder = DataFolderPath(kKindNameKeyboard);
 
   for (const Attack& a : Attacks()) {
     EXPECT_EQ(ProfileFilePath(folder, a.id), "") << a.name;
     CBasicProfiledata object;
-    object.SetDefaultProfilePath(DefaultProfilePath(kKindKeyboard));
+    object.SetDefaultProfilePath(DefaultProfilePath(kKindNameKeyboard));
     object.SetProfilePath(folder + "good.Json");
     EXPECT_EQ(object.SelectProfileFile(folder, a.id), -1) << a.name;
     EXPECT_EQ(object.GetProfilePath(), "") << a.name << ": the previous path is dropped";
@@ -161,7 +161,7 @@ TEST(Traversal, KindNamesAreCheckedToo) {
 
 TEST(Traversal, LightEffectIdsAreCheckedBeforeUse) {
   TempDataFolder dir;
-  std::string data = DataFolderPath(kKindKeyboard);
+  std::string data = DataFolderPath(kKindNameKeyboard);
   for (const Attack& a : Attacks()) {
     Json::Value lib;
     lib["LightInfo"][0][0]["Guid"] = a.id;
@@ -170,7 +170,7 @@ TEST(Traversal, LightEffectIdsAreCheckedBeforeUse) {
     // A file the attack would name if the id were used as given.
     WriteText(dir.Outside() + "victim.light", R"({"LEDEffectList": [{"LEDREGMode": 7}]})");
     CBasicProfiledata object;
-    object.ReadLightLibrary(LightLibraryPath(kKindKeyboard));
+    object.ReadLightLibrary(LightLibraryPath(kKindNameKeyboard));
     EXPECT_TRUE(object.GetLightEffectSteps().empty()) << a.name;
   }
 }

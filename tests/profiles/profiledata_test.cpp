@@ -30,8 +30,8 @@ class ProfileFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteText(dir_.DefaultFolder() + "keyboard.Json", kTemplate);
-    data_ = DataFolderPath(kKindKeyboard);
-    object_.SetDefaultProfilePath(DefaultProfilePath(kKindKeyboard));
+    data_ = DataFolderPath(kKindNameKeyboard);
+    object_.SetDefaultProfilePath(DefaultProfilePath(kKindNameKeyboard));
   }
   std::string ProfilePath(const std::string& id) const { return data_ + id + ".Json"; }
 
@@ -220,7 +220,7 @@ TEST_F(ProfileFixture, LightListMarksPresentElements) {
 class HeadsetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    data_ = DataFolderPath(kKindHeadset);
+    data_ = DataFolderPath(kKindNameHeadset);
     path_ = data_ + "hs.Json";
   }
   void Load(const std::string& text) {
@@ -312,7 +312,7 @@ TEST_F(HeadsetFixture, BrokenUtf8NamesAreRepairedOnRead) {
 class MouseFixture : public ::testing::Test {
  protected:
   std::string Write(const std::string& id, const std::string& entry) {
-    std::string path = DataFolderPath(kKindMouse) + id + ".Json";
+    std::string path = DataFolderPath(kKindNameMouse) + id + ".Json";
     WriteText(path, "{\"Device\": [" + entry + "]}");
     return path;
   }
@@ -458,7 +458,7 @@ TEST(ProfileRobustness, HugeArraysAreReadOnlyUpToTheirBound) {
 // working directory is.
 TEST(LightEffects, StepsComeFromTheFileBesideTheLibrary) {
   TempDataFolder dir;
-  std::string data = DataFolderPath(kKindMousePad);
+  std::string data = DataFolderPath(kKindNameMousePad);
   WriteText(data + "kelma_light.config", R"({"LightInfo": [[
       {"LightName": "Mine", "Guid": "2026_01_01_00_00_00_001"},
       {"LightName": "Evil", "Guid": "../../../outside/evil"},
@@ -474,7 +474,7 @@ TEST(LightEffects, StepsComeFromTheFileBesideTheLibrary) {
   std::string profile = data + "p.Json";
   WriteText(profile, R"({"Device": [{"LightInfo": {"SelectItem": 0}}]})");
   pad.LoadDeviceEntry(profile);
-  pad.SetLightLibraryPath(LightLibraryPath(kKindMousePad));
+  pad.SetLightLibraryPath(LightLibraryPath(kKindNameMousePad));
   pad.ReadLightLibrary(pad.GetLightLibraryPath());
   pad.GetLightInfo();
   std::vector<LightEffectStep> steps = pad.GetLightEffectSteps();

@@ -86,7 +86,7 @@ TEST(SweepStaleTempFiles, RemovesOnlyOldTemporariesOfOurNaming) {
 
 TEST(SweepStaleTempFiles, OpeningAProfileFolderClearsWhatAnInterruptedWriteLeft) {
   TempDataFolder dir;
-  const std::string folder = DataFolderPath(kKindMouse);
+  const std::string folder = DataFolderPath(kKindNameMouse);
   const std::string target = folder + "p.Json";
   ASSERT_EQ(WriteJsonFile(target, Json::Value(1)), 1);
   std::string left = target + ".tmp-XXXXXX";
@@ -96,7 +96,7 @@ TEST(SweepStaleTempFiles, OpeningAProfileFolderClearsWhatAnInterruptedWriteLeft)
   Plant(left, 2 * kMinute, "{");
   Plant(folder + "ProfileList.ini", 2 * kMinute, "{}");
 
-  EXPECT_EQ(DataFolderPath(kKindMouse), folder);
+  EXPECT_EQ(DataFolderPath(kKindNameMouse), folder);
   EXPECT_FALSE(fs::exists(left));
   EXPECT_EQ(ReadJsonFile(target).asInt(), 1);
   EXPECT_EQ(ReadText(folder + "ProfileList.ini"), "{}");

@@ -24,8 +24,10 @@ TEST_F(ControlClasses, TheCallbackCreatesKnownClassesAndBasePagesForPagesNotBuil
   std::unique_ptr<CControlUI> panel(CreateCallbackControl("selectpanel", &pm));
   EXPECT_NE(panel, nullptr);
   EXPECT_EQ(CreateCallbackControl("NoSuchClass", &pm), nullptr);
-  // A subtree whose skin file does not exist yet builds nothing.
-  EXPECT_EQ(CreateCallbackControl("MacroSetControlUI", &pm), nullptr);
+  // A subtree builds from its skin file; one whose file does not exist yet builds nothing.
+  std::unique_ptr<CControlUI> macro(CreateCallbackControl("MacroSetControlUI", &pm));
+  EXPECT_NE(macro, nullptr);
+  EXPECT_EQ(CreateCallbackControl("ShootKeySetControlUI", &pm), nullptr);
 }
 
 }  // namespace

@@ -100,7 +100,9 @@ TEST_F(MacroScreenshotTest, ActionMenuOpensOnADoubleClickedRow) {
     CMenuWnd* again = editor_->OpenActionMenu(w_->wnd.GetHWND());
     ASSERT_NE(again, nullptr);
     ProcessUiEvents();
-    if (again->GetHWND() != first) EXPECT_FALSE(IsWindow(first));
+    if (again->GetHWND() != first) {
+      EXPECT_FALSE(IsWindow(first));
+    }
     again->CloseMenu();
     ProcessUiEvents();
   }

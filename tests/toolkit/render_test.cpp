@@ -53,8 +53,9 @@ TEST_F(RenderTest, SmallWindowAt96And144Dpi) {
     SCOPED_TRACE(s);
     EXPECT_EQ(Pixel(*img, 100 * s / 2, 2 * s / 2), kColorSurface);
     EXPECT_EQ(Pixel(*img, 2 * s / 2, 230 * s / 2), kColorWindow);
-    // "Save": the last 80-wide button of the panel's bottom row.
-    EXPECT_EQ(Pixel(*img, 300 * s / 2, 210 * s / 2), kColorAccent);
+    // "Save": the last 80-wide button of the panel's bottom row, probed
+    // beside its label (whose width depends on the installed fonts).
+    EXPECT_EQ(Pixel(*img, 262 * s / 2, 200 * s / 2), kColorAccent);
   }
   DestroyWindow(wnd.GetHWND());
 }

@@ -20,8 +20,8 @@ constexpr int kDotSize = 6;
 constexpr int kDotInset = 4;
 // How much of the light shows through the cap face (of 255).
 constexpr int kFaceGlow = 70;
-// Smaller shared fonts a long cap name falls back to (12 and 10 pixels).
-constexpr int kFallbackFonts[] = {8, 10};
+// Smaller shared fonts a long cap name falls back to (12, 11, 10 pixels).
+constexpr int kFallbackFonts[] = {8, 9, 10};
 
 DWORD WithAlpha(DWORD rgb, int alpha) {
   return (static_cast<DWORD>(std::clamp(alpha, 0, 255)) << 24) | (rgb & 0x00FFFFFF);
@@ -115,25 +115,29 @@ void CDeviceKeyButtonUI::PaintText(HDC hDC) {
   const CDuiString text = GetText();
   if (text.IsEmpty() || !m_pManager) return CButtonUI::PaintText(hDC);
   const RECT pad = GetTextPadding();
+  const UINT one = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+  const LONG padded = (m_rcItem.right - pad.right) - (m_rcItem.left + pad.left);
+  if (CRenderEngine::MeasureText(m_pManager, text, m_iFont, 0, one).cx <= padded)
+    return CButtonUI::PaintText(hDC);
+  // A long name may use the whole cap face inside the glow ring.
   const int ring = Scale(kGlowRing);
-  const RECT r{m_rcItem.left + pad.left + ring, m_rcItem.top + pad.top, m_rcItem.right - pad.right - ring,
-               m_rcItem.bottom - pad.bottom};
+  const RECT r{m_rcItem.left + ring, m_rcItem.top + ring, m_rcItem.right - ring, m_rcItem.bottom - ring};
   const int width = r.right - r.left, height = r.bottom - r.top;
   if (width <= 0 || height <= 0) return;
-  const UINT one = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
-  if (CRenderEngine::MeasureText(m_pManager, text, m_iFont, 0, one).cx <= width)
-    return CButtonUI::PaintText(hDC);
   std::string lines = text.str();
   if (const size_t space = lines.find(' '); space != std::string::npos) lines[space] = '\n';
   const CDuiString split(lines.c_str());
   const UINT two = DT_CENTER | DT_VCENTER;
-  for (int font : {m_iFont, kFallbackFonts[0], kFallbackFonts[1]}) {
+  for (int font : {m_iFont, kFallbackFonts[0], kFallbackFonts[1], kFallbackFonts[2]}) {
     const SIZE size = CRenderEngine::MeasureText(m_pManager, split, font, 0, two);
-    if (size.cx > width || size.cy > height) continue;
-    CRenderEngine::DrawText(hDC, m_pManager, r, split, CurrentTextColor(), font, two);
+    // Line spacing of some scripts' fonts (Thai) is generous: two lines may
+    // use the whole key height, and a little of their leading beyond it.
+    if (size.cx > width || size.cy > height + 4 * ring) continue;
+    const RECT tall{r.left, m_rcItem.top, r.right, m_rcItem.bottom};
+    CRenderEngine::DrawText(hDC, m_pManager, tall, split, CurrentTextColor(), font, two);
     return;
   }
-  CRenderEngine::DrawText(hDC, m_pManager, r, text, CurrentTextColor(), kFallbackFonts[1], one | DT_END_ELLIPSIS);
+  CRenderEngine::DrawText(hDC, m_pManager, r, text, CurrentTextColor(), kFallbackFonts[2], one | DT_END_ELLIPSIS);
 }
 
 void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {

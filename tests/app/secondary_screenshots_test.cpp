@@ -1,5 +1,6 @@
 // Screenshots at 96 and 144 DPI: the keyboard page in English, Simplified
 // Chinese and Thai, a confirmation, the about window and the skin chooser.
+#include "devices/keyboard/orvane_keyboard_device.h"
 #include "tests/app/app_fixture.h"
 #include "tests/ui/window_driver.h"
 #include "toolkit/window/menu.h"
@@ -46,6 +47,12 @@ TEST_F(LanguageScreenshots, KeyboardPageInThreeScripts) {
     ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Keyboard); }));
     EntryOf(PageKind::Keyboard)->Select(true);
     ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+    // Started: the keyboard's tables were read, so the caps carry their names.
+    auto* page = static_cast<COrvaneKeyboardDevice*>(
+        Page(PageKind::Keyboard)->GetInterface(kOrvaneKeyboardDeviceClass));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return page->GetKeySlotMap()[0] == 0 && page->LightThreadRunning(); }));
+    page->SetHostLighting(true);
     for (const ShotLanguage& l : kShotLanguages) {
       SCOPED_TRACE(std::string(l.code) + " " + std::to_string(dpi));
       talmi::SendMessage(wnd->GetHWND(), kMsgLanguageChanged, WPARAM(l.index), 0);

@@ -105,12 +105,14 @@ uint32_t COrvaneKeyboardDevice::RunLightPass() {
       const uint32_t threshold = std::max<uint32_t>(kb::PreviewThreshold(light.selectItem, light.speed), 1);
       if (m_ticks < threshold) return uint32_t((threshold - m_ticks) * kTickMs);
       // Steps a longer sleep passed over run now, each in turn.
+      // Ticks beyond the steps taken stay counted, as they would with a
+      // wake-up every tick: a late wake-up must not stretch the next step.
       const uint32_t steps = std::min(m_ticks / threshold, kMaxCatchUpSteps);
-      m_ticks = 0;
+      m_ticks = steps == kMaxCatchUpSteps ? 0 : m_ticks - steps * threshold;
       const kb::PreviewInput in = PreviewInputNow(now);
       for (uint32_t i = 0; i < steps; ++i) m_dirty |= kb::StepPreview(m_preview, in, m_frame);
       m_audioLevels.clear();
-      nextMs = uint32_t(threshold * kTickMs);
+      nextMs = uint32_t((threshold - m_ticks) * kTickMs);
     } else {
       const uint64_t elapsed = m_lastListMs == 0 ? 1 : std::min(now - m_lastListMs, kMaxListCatchUpMs);
       m_lastListMs = now;

@@ -119,8 +119,8 @@ void CDeviceKeyButtonUI::PaintText(HDC hDC) {
   const LONG padded = (m_rcItem.right - pad.right) - (m_rcItem.left + pad.left);
   if (CRenderEngine::MeasureText(m_pManager, text, m_iFont, 0, one).cx <= padded)
     return CButtonUI::PaintText(hDC);
-  // A long name may use the whole cap face inside the glow ring.
-  const int ring = Scale(kGlowRing);
+  // A long name may use the whole cap, up to a pixel from its edge.
+  const int ring = Scale(1);
   const RECT r{m_rcItem.left + ring, m_rcItem.top + ring, m_rcItem.right - ring, m_rcItem.bottom - ring};
   const int width = r.right - r.left, height = r.bottom - r.top;
   if (width <= 0 || height <= 0) return;
@@ -132,7 +132,7 @@ void CDeviceKeyButtonUI::PaintText(HDC hDC) {
     const SIZE size = CRenderEngine::MeasureText(m_pManager, split, font, 0, two);
     // Line spacing of some scripts' fonts (Thai) is generous: two lines may
     // use the whole key height, and a little of their leading beyond it.
-    if (size.cx > width || size.cy > height + 4 * ring) continue;
+    if (size.cx > width || size.cy > height + 3 * Scale(kGlowRing)) continue;
     const RECT tall{r.left, m_rcItem.top, r.right, m_rcItem.bottom};
     CRenderEngine::DrawText(hDC, m_pManager, tall, split, CurrentTextColor(), font, two);
     return;

@@ -5,8 +5,9 @@ deps:
 	./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build
+	. scripts/ccache-env.sh && \
+	  cmake -S . -B build -G Ninja $$TALMI_CMAKE_LAUNCHER -DCMAKE_BUILD_TYPE=RelWithDebInfo && \
+	  cmake --build build
 
 run: deps
 	./scripts/run-demo.sh

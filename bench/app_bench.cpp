@@ -26,6 +26,7 @@
 #include "platform/hid_backend.h"
 #include "sim/sim_bus.h"
 #include "tests/platform/child_process.h"
+#include "tests/support/test_paths.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
 #include "toolkit/window/toolkit_app.h"
@@ -56,7 +57,7 @@ struct BenchFolders {
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
-    setenv("TALMI_PROGRAM_DIR", TALMI_SOURCE_DIR, 1);
+    setenv("TALMI_PROGRAM_DIR", TestSourceDir().c_str(), 1);
   }
   ~BenchFolders() {
     std::error_code ec;
@@ -68,7 +69,7 @@ struct BenchFolders {
 void PrepareSkin() {
   CResourceManager::GetInstance()->Release();
   CPaintManagerUI::SetResourceType(UILIB_FILE);
-  CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+  CPaintManagerUI::SetResourcePath(TestSourceDir() + "/skin/");
   if (!CResourceManager::GetInstance()->LoadResource("res.xml")) std::fprintf(stderr, "skin not found\n");
   RegisterControlClasses();
   RegisterActivateMessage();
@@ -158,7 +159,7 @@ void BM_ArrivalNoticed(benchmark::State& state) {
 BENCHMARK(BM_ArrivalNoticed)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The real program as its own process.
-std::string Program() { return std::string(TALMI_BINARY_DIR) + "/app/talmi-kt380"; }
+std::string Program() { return TestBinaryDir() + "/app/talmi-kt380"; }
 
 // utime + stime of a process in clock ticks.
 long CpuTicks(pid_t pid) {

@@ -18,6 +18,7 @@
 #include "platform/debug_output.h"
 #include "sim/sim_bus.h"
 #include "sim/sim_keyboard.h"
+#include "tests/support/test_paths.h"
 #include "transport/hid_device.h"
 
 namespace talmi {
@@ -56,7 +57,7 @@ void BM_StreamedFrames(benchmark::State& state) {
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home);
   setenv("XDG_DATA_HOME", home.c_str(), 1);
-  setenv("TALMI_PROGRAM_DIR", TALMI_SOURCE_DIR, 1);
+  setenv("TALMI_PROGRAM_DIR", TestSourceDir().c_str(), 1);
 
   CSimBus bus;
   SimKeyboardSet kb = MakeSimKeyboard();

@@ -20,6 +20,7 @@
 #include "editors/macro/macro_names.h"
 #include "profiles/macro_event.h"
 #include "profiles/macro_library.h"
+#include "tests/support/test_paths.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/core/control_factory.h"
 #include "toolkit/core/paint_manager.h"
@@ -214,7 +215,7 @@ int main(int argc, char** argv) {
   static char* qtArgv[] = {name, nullptr};
   talmi::InitToolkit(qtArgc, qtArgv);
   talmi::CPaintManagerUI::SetResourceType(talmi::UILIB_FILE);
-  talmi::CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+  talmi::CPaintManagerUI::SetResourcePath(TestSourceDir() + "/skin/");
   if (!talmi::CResourceManager::GetInstance()->LoadResource("res.xml") ||
       !talmi::CResourceManager::GetInstance()->LoadLanguage("lan_en.xml"))
     return 1;

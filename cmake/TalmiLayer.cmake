@@ -22,9 +22,8 @@ function(talmi_test name dir)
     return()
   endif()
   add_executable(${name} ${_srcs})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE TALMI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             TALMI_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARGN} talmi_test_support GTest::gtest GTest::gmock
+                        GTest::gtest_main)
 endfunction()
 
 # Precompiled headers for the test programs (made by talmi_test or by a test

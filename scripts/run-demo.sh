@@ -6,7 +6,9 @@
 # Extra arguments go to the program (for example --simulate=keyboard-receiver).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+. scripts/ccache-env.sh
+# shellcheck disable=SC2086
+cmake -S . -B build -G Ninja $TALMI_CMAKE_LAUNCHER -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target talmi-kt380
 # skin/, DefaultData/ and Font/ live in the source tree.
 export TALMI_PROGRAM_DIR="$PWD"

@@ -5,18 +5,20 @@
 #   asan         the whole suite under AddressSanitizer + UBSan;
 #   tsan         the threaded layers under ThreadSanitizer: the transport,
 #                sim and platform tests and the toolkit's window tests.
-# Prints the time each configuration took. CONFIGS="plain asan" (or any
-# subset) runs fewer.
+# Prints the time each configuration took and its compiler cache hit rate.
+# CONFIGS="plain asan" (or any subset) runs fewer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
 CONFIGS=${CONFIGS:-plain asan tsan}
 SUMMARY=()
+. scripts/ccache-env.sh
 
 configure_and_build() {
   local dir=$1; shift
   local targets=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return 1
+  # shellcheck disable=SC2086
+  cmake -S . -B "$dir" -G Ninja $TALMI_CMAKE_LAUNCHER "$@" >/dev/null || return 1
   if [ -z "$targets" ]; then
     cmake --build "$dir" -j "$JOBS"
   else
@@ -68,15 +70,31 @@ run_tsan() {
   return "$failed"
 }
 
+# The compiler cache's hits among the compilations a stats log records (one
+# log per configuration, so builds elsewhere on the machine do not count).
+cache_hits() {
+  local log=$1
+  [ -s "$log" ] || { echo "no compilation"; return; }
+  awk '/^(direct|preprocessed)_cache_hit$/ { hits++ } /^cache_miss$/ { misses++ }
+       END { n = hits + misses
+             if (n == 0) print "no cacheable compilation"
+             else printf "ccache %d/%d hits (%d %%)", hits, n, 100 * hits / n }' "$log"
+}
+
 status=0
 for config in $CONFIGS; do
   start=$SECONDS
   result=passed
+  CCACHE_STATSLOG=$(mktemp)
+  export CCACHE_STATSLOG
   "run_$config" || { result=FAILED; status=1; }
-  SUMMARY+=("$(printf '%-6s %-7s %4d s' "$config" "$result" $((SECONDS - start)))")
+  SUMMARY+=("$(printf '%-6s %-7s %4d s   %s' "$config" "$result" $((SECONDS - start)) \
+    "$(cache_hits "$CCACHE_STATSLOG")")")
+  rm -f "$CCACHE_STATSLOG"
 done
+unset CCACHE_STATSLOG
 echo
-echo "== configurations (time to build and run)"
+echo "== configurations (time to build and run, compiler cache hits)"
 printf '%s\n' "${SUMMARY[@]}"
 if [ "$status" -eq 0 ]; then
   echo "ALL CONFIGURATIONS PASSED"

@@ -19,6 +19,7 @@
 #include "platform/hid_backend.h"
 #include "sim/sim_bus.h"
 #include "tests/platform/temp_env.h"
+#include "tests/support/test_paths.h"
 #include "toolkit/controls/layouts.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
@@ -29,13 +30,13 @@ namespace talmi::test {
 
 // A path in the source or build tree (appended, not concatenated from a
 // temporary: gcc 12 warns falsely about the latter).
-inline std::string TreePath(const char* root, const char* rel) {
+inline std::string TreePath(const std::string& root, const char* rel) {
   std::string p(root);
   p.append(rel);
   return p;
 }
-inline std::string SourcePath(const char* rel) { return TreePath(TALMI_SOURCE_DIR, rel); }
-inline std::string BinaryPath(const char* rel) { return TreePath(TALMI_BINARY_DIR, rel); }
+inline std::string SourcePath(const char* rel) { return TreePath(TestSourceDir(), rel); }
+inline std::string BinaryPath(const char* rel) { return TreePath(TestBinaryDir(), rel); }
 
 // Runs the UI loop until cond holds or a generous bound passes.
 inline bool WaitFor(const std::function<bool()>& cond, int boundMs = 8000) {

@@ -3,12 +3,13 @@
 
 #include <cstdlib>
 
+#include "tests/support/test_paths.h"
 #include "toolkit/window/toolkit_app.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("TALMI_PROGRAM_DIR", TALMI_SOURCE_DIR, 1);
+  setenv("TALMI_PROGRAM_DIR", TestSourceDir().c_str(), 1);
   static int qtArgc = 1;
   static char name[] = "test_app";
   static char* qtArgv[] = {name, nullptr};

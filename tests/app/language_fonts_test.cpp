@@ -9,6 +9,7 @@
 #include "app/startup/private_fonts.h"
 #include "profiles/json_file.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/test_paths.h"
 #include "ui/ui_fonts.h"
 
 namespace talmi::test {
@@ -20,7 +21,7 @@ TEST(LanguageFonts, TheRuleFamiliesAreServedByTheShippedFonts) {
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " was not made (font package missing)";
   }
   CPrivateFonts fonts;
-  ASSERT_EQ(fonts.Load(TALMI_SOURCE_DIR), 4);
+  ASSERT_EQ(fonts.Load(TestSourceDir()), 4);
   RegisterFontFamilies();
   const struct {
     const char* family;

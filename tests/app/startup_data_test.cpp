@@ -12,6 +12,7 @@
 #include "tests/platform/child_process.h"
 #include "tests/app/app_fixture.h"
 #include "tests/platform/temp_env.h"
+#include "tests/support/test_paths.h"
 
 namespace talmi::test {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(DeviceFile, ABrokenFileIsNamedOnceAndTheShippedRowsStay) {
 }
 
 TEST(UdevRule, TheShippedRuleIsTheProgramsOutputForTheShippedDeviceFile) {
-  const std::string source = TALMI_SOURCE_DIR;
+  const std::string source = TestSourceDir();
   const auto ids = LoadDeviceIds(source + "/DefaultData/devices.json", "/nonexistent/devices.json");
   EXPECT_EQ(ReadFile(source + "/packaging/70-talmi-kt380.rules"), BuildUdevRule(BuildDeviceTable(ids)));
 }

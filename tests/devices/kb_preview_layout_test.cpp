@@ -17,6 +17,7 @@
 
 #include "devices/kb_preview/kb_layout.h"
 #include "devices/kb_preview/kb_preview.h"
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/test_window.h"
 #include "toolkit/window/toolkit_app.h"
 #include "ui/device_key_button_ui.h"
@@ -27,7 +28,7 @@ namespace talmi::kb {
 namespace {
 
 const std::filesystem::path kBlockPath =
-    std::filesystem::path(TALMI_SOURCE_DIR) / "skin" / "XML" / "DeviceXml" / "keyboard_keys.xml";
+    std::filesystem::path(TestSourceDir()) / "skin" / "XML" / "DeviceXml" / "keyboard_keys.xml";
 
 std::map<uint8_t, KeyPlace> PlacesByKey() {
   std::map<uint8_t, KeyPlace> m;
@@ -140,7 +141,7 @@ class KeyBlockScreenshot : public ::testing::Test {
   void SetUp() override {
     RegisterCustomWidgets();
     CResourceManager::GetInstance()->Release();
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR).append("/skin/"));
+    CPaintManagerUI::SetResourcePath(std::string(TestSourceDir()).append("/skin/"));
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage("lan_en.xml"));
   }
@@ -195,7 +196,7 @@ TEST_F(KeyBlockScreenshot, WaveOnTheDrawnBoardAt96And144Dpi) {
   button("key_44")->SetKeyDefault(false);
   button("key_108")->SetSelected(true);
 
-  const std::filesystem::path dir = std::filesystem::path(TALMI_BINARY_DIR) / "screenshots" / "devices";
+  const std::filesystem::path dir = std::filesystem::path(TestBinaryDir()) / "screenshots" / "devices";
   std::filesystem::create_directories(dir);
   for (int dpi : {96, 144}) {
     SCOPED_TRACE(dpi);

@@ -13,6 +13,7 @@
 
 #include "devices/kb_preview/kb_layout.h"
 #include "devices/kb_preview/kb_preview.h"
+#include "tests/support/test_paths.h"
 
 namespace talmi::kb {
 namespace {
@@ -157,7 +158,7 @@ void DrawBoard(QPainter& p, const PreviewFrame& f, QPointF at, double scale, boo
 }
 
 TEST(Patterns, StripsOfEveryModeAt96And144Dpi) {
-  const std::filesystem::path dir = std::filesystem::path(TALMI_BINARY_DIR) / "screenshots" / "devices";
+  const std::filesystem::path dir = std::filesystem::path(TestBinaryDir()) / "screenshots" / "devices";
   std::filesystem::create_directories(dir);
   for (const PatternCase& c : kPatterns) {
     const std::vector<PreviewFrame> frames = Play(c, 7, kStripFrames * kStripEvery + 20);

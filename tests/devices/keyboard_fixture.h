@@ -15,6 +15,7 @@
 #include "devices/keyboard/orvane_keyboard_device.h"
 #include "profiles/macro_library.h"
 #include "tests/devices/sim_page_fixture.h"
+#include "tests/support/test_paths.h"
 #include "toolkit/controls/layouts.h"
 #include "ui/device_key_button_ui.h"
 
@@ -37,7 +38,7 @@ class KeyboardPageTest : public SimPageTest {
     std::filesystem::remove_all(home_);
     std::filesystem::create_directories(home_ / "data");
     SaveEnv("XDG_DATA_HOME", (home_ / "xdg").string());
-    SaveEnv("TALMI_PROGRAM_DIR", TALMI_SOURCE_DIR);
+    SaveEnv("TALMI_PROGRAM_DIR", TestSourceDir());
     folder_ = (home_ / "data").string() + "/";
   }
   void TearDown() override {

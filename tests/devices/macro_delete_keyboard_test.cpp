@@ -5,6 +5,7 @@
 //
 // The window helpers come first: their WaitFor is bound before the page
 // fixture declares its own.
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/input_helpers.h"
 
 #include <string>
@@ -64,7 +65,7 @@ class MacroDeleteKeyboardTest : public KeyboardPageTest, public testing::WithPar
     KeyboardPageTest::SetUp();
     CResourceManager::GetInstance()->Release();
     CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+    CPaintManagerUI::SetResourcePath(TestSourceDir() + "/skin/");
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage("lan_en.xml"));
     SetMessageBoxHook([this](const MessageBoxRequest& r) {

@@ -13,6 +13,7 @@
 #include "platform/input_hook/injected_source.h"
 #include "profiles/macro_upload.h"
 #include "tests/devices/keyboard_fixture.h"
+#include "tests/support/test_paths.h"
 #include "toolkit/core/resource_manager.h"
 
 namespace talmi::test {
@@ -58,7 +59,7 @@ class MacroKeyboardTest : public KeyboardPageTest {
   void SetUp() override {
     KeyboardPageTest::SetUp();
     CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+    CPaintManagerUI::SetResourcePath(TestSourceDir() + "/skin/");
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     std::vector<std::unique_ptr<ICaptureSource>> sources;
     auto src = std::make_unique<CInjectedCaptureSource>();

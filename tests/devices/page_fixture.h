@@ -9,6 +9,7 @@
 
 #include "devices/orvane_usb_device.h"
 #include "devices/register_pages.h"
+#include "tests/support/test_paths.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
@@ -19,7 +20,7 @@
 namespace talmi::test {
 
 inline const std::string& DevicesDataDir() {
-  static const std::string dir = std::string(TALMI_SOURCE_DIR).append("/tests/devices/data/");
+  static const std::string dir = std::string(TestSourceDir()).append("/tests/devices/data/");
   return dir;
 }
 inline constexpr const char* kTestPageXml = "XML\\DeviceXml\\testdevice.xml";

@@ -12,6 +12,7 @@
 #include "devices/light_tables.h"
 #include "devices/keyboard/orvane_keyboard_device.h"
 #include "tests/devices/sim_page_fixture.h"
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/test_window.h"
 #include "toolkit/controls/layouts.h"
 #include "toolkit/window/toolkit_app.h"
@@ -43,7 +44,7 @@ class PageScreenshotTest : public SimPageTest {
     RegisterCustomWidgets();
     RegisterDevicePages();
     CResourceManager::GetInstance()->Release();
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR).append("/skin/"));
+    CPaintManagerUI::SetResourcePath(std::string(TestSourceDir()).append("/skin/"));
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml"));
   }
@@ -97,7 +98,7 @@ TEST_F(PageScreenshotTest, LitBasePageWithItsStripEntryAt96And144Dpi) {
   ASSERT_TRUE(key);
   EXPECT_EQ(key->GetLightAlpha(), 255);
 
-  const std::filesystem::path dir = std::filesystem::path(TALMI_BINARY_DIR) / "screenshots" / "devices";
+  const std::filesystem::path dir = std::filesystem::path(TestBinaryDir()) / "screenshots" / "devices";
   std::filesystem::create_directories(dir);
   for (int dpi : {96, 144}) {
     SCOPED_TRACE(dpi);

@@ -11,6 +11,7 @@
 #include "editors/profile/device_profile_ui.h"
 #include "profiles/keyboard_profiledata.h"
 #include "tests/devices/keyboard_fixture.h"
+#include "tests/support/test_paths.h"
 #include "toolkit/controls/combo.h"
 #include "toolkit/core/resource_manager.h"
 #include "ui/message_box.h"
@@ -27,7 +28,7 @@ class ProfileKeyboardTest : public KeyboardPageTest {
     KeyboardPageTest::SetUp();
     // The selector builds its own skin from the program's skin folder.
     CResourceManager::GetInstance()->Release();
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+    CPaintManagerUI::SetResourcePath(TestSourceDir() + "/skin/");
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     SetMessageBoxHook([this](const MessageBoxRequest& r) {
       asked_.push_back(r.text);

@@ -15,6 +15,7 @@
 #include "devices/page_tree.h"
 #include "tests/devices/sim_page_fixture.h"
 #include "tests/platform/temp_env.h"
+#include "tests/support/test_paths.h"
 #include "toolkit/controls/combo.h"
 #include "toolkit/controls/button.h"
 #include "ui/message_box.h"
@@ -83,10 +84,10 @@ class ProfilePageTest : public SimPageTest {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root_ = tmpl;
     env_.push_back(std::make_unique<ScopedEnv>("XDG_DATA_HOME", root_));
-    env_.push_back(std::make_unique<ScopedEnv>("TALMI_PROGRAM_DIR", std::string(TALMI_SOURCE_DIR)));
+    env_.push_back(std::make_unique<ScopedEnv>("TALMI_PROGRAM_DIR", std::string(TestSourceDir())));
     // The selector's own skin lives in the program's skin folder.
     CResourceManager::GetInstance()->Release();
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+    CPaintManagerUI::SetResourcePath(TestSourceDir() + "/skin/");
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     SetMessageBoxHook([this](const MessageBoxRequest& r) {
       asked_.push_back(r);

@@ -7,6 +7,7 @@
 
 #include "profiles/json_file.h"
 #include "tests/editors/light_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace talmi::test {
 namespace {
@@ -22,7 +23,7 @@ class ColourWindowTest : public UiTest {
     user = fs::path(testing::TempDir()) / ("colour_store_" + std::to_string(::getpid()));
     fs::remove_all(user);
     fs::create_directories(user);
-    store.SetFolders(user.string(), std::string(TALMI_SOURCE_DIR) + "/DefaultData");
+    store.SetFolders(user.string(), TestSourceDir() + "/DefaultData");
   }
   void TearDown() override {
     Close();
@@ -63,7 +64,7 @@ TEST_F(ColourWindowTest, AMissingStoreIsCopiedFromDefaultData) {
   Open();
   EXPECT_TRUE(fs::exists(user / kColourStoreName));
   CColourStore shipped;
-  shipped.SetFolders(std::string(TALMI_SOURCE_DIR) + "/DefaultData", std::string(TALMI_SOURCE_DIR) + "/DefaultData");
+  shipped.SetFolders(TestSourceDir() + "/DefaultData", TestSourceDir() + "/DefaultData");
   const ColourStoreState expected = shipped.Load();
   EXPECT_EQ(store.Load(), expected);
   for (int i = 0; i < kPresetColourCount; ++i)
@@ -149,7 +150,7 @@ TEST_F(ColourWindowTest, AnUnreadableUserCopyIsReplacedByTheShippedOne) {
   std::ofstream(user / kColourStoreName) << "{ not json";
   Open();
   CColourStore shipped;
-  shipped.SetFolders(std::string(TALMI_SOURCE_DIR) + "/DefaultData", std::string(TALMI_SOURCE_DIR) + "/DefaultData");
+  shipped.SetFolders(TestSourceDir() + "/DefaultData", TestSourceDir() + "/DefaultData");
   EXPECT_EQ(wnd->StoreState().presets, shipped.Load().presets);
 }
 

@@ -4,6 +4,7 @@
 
 #include "editors/key_set/key_codes.h"
 #include "tests/editors/key_set_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace talmi::test {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(KeySetTest, MacrosThatDoNotFitAreReportedWithTheTranslatedCountAndNothing
 
 TEST_F(KeySetTest, ATranslationWithOtherFormatSignsIsShownAsItStands) {
   // A language file is outside data: only the count is put in.
-  const std::string xml = std::string(TALMI_BINARY_DIR) + "/key_set_odd_language.xml";
+  const std::string xml = TestBinaryDir() + "/key_set_odd_language.xml";
   {
     FILE* f = fopen(xml.c_str(), "w");
     ASSERT_NE(f, nullptr);

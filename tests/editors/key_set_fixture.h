@@ -11,6 +11,7 @@
 
 #include "editors/key_set/key_set_control_ui.h"
 #include "editors/register_editors.h"
+#include "tests/support/test_paths.h"
 #include "tests/ui/ui_fixture.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo.h"
@@ -59,7 +60,7 @@ class CFakeKeySetPageUI : public CVerticalLayoutUI {
 };
 
 inline std::string EditorScreenshotPath(const std::string& name) {
-  const std::string folder = std::string(TALMI_BINARY_DIR) + "/screenshots/editors";
+  const std::string folder = TestBinaryDir() + "/screenshots/editors";
   std::filesystem::create_directories(folder);
   return folder + "/" + name;
 }

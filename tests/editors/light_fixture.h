@@ -20,6 +20,7 @@
 #include "editors/light/light_control_ui.h"
 #include "editors/light/music_wnd.h"
 #include "editors/register_editors.h"
+#include "tests/support/test_paths.h"
 #include "tests/ui/ui_fixture.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/color_palette.h"
@@ -76,7 +77,7 @@ class CFakeLightPageUI : public CVerticalLayoutUI {
 };
 
 inline std::string LightScreenshotPath(const std::string& name) {
-  const std::string folder = std::string(TALMI_BINARY_DIR) + "/screenshots/editors";
+  const std::string folder = TestBinaryDir() + "/screenshots/editors";
   std::filesystem::create_directories(folder);
   return folder + "/" + name;
 }

@@ -23,6 +23,7 @@
 #include "profiles/json_file.h"
 #include "profiles/macro_library.h"
 #include "tests/platform/temp_env.h"
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/input_helpers.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/list.h"
@@ -95,7 +96,7 @@ inline std::ostream& operator<<(std::ostream& os, const RowView& r) {
 }
 
 inline std::string MacroScreenshotPath(const std::string& name) {
-  const std::string folder = std::string(TALMI_BINARY_DIR) + "/screenshots/editors";
+  const std::string folder = TestBinaryDir() + "/screenshots/editors";
   std::filesystem::create_directories(folder);
   return folder + "/" + name;
 }
@@ -106,7 +107,7 @@ class MacroEditorTest : public TempUserFolders {
     TempUserFolders::SetUp();
     CResourceManager::GetInstance()->Release();
     CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+    CPaintManagerUI::SetResourcePath(TestSourceDir() + "/skin/");
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage("lan_en.xml"));
     CControlFactory::GetInstance()->RegistControl(kMacroHostClass, []() -> CControlUI* {

@@ -10,6 +10,7 @@
 #include "editors/light/audio_style_flow.h"
 #include "editors/light/music_wnd.h"
 #include "profiles/json_file.h"
+#include "tests/support/test_paths.h"
 
 namespace talmi::test {
 namespace {
@@ -22,7 +23,7 @@ class MusicFlowTest : public ::testing::Test {
     user = fs::path(testing::TempDir()) / ("audio_store_" + std::to_string(::getpid()));
     fs::remove_all(user);
     fs::create_directories(user);
-    store.SetFolders(user.string(), std::string(TALMI_SOURCE_DIR) + "/DefaultData");
+    store.SetFolders(user.string(), TestSourceDir() + "/DefaultData");
     store.LoadAudioStore();
   }
   void TearDown() override {
@@ -46,7 +47,7 @@ TEST_F(MusicFlowTest, AConfirmedWindowWritesItsStylesToTheStore) {
   });
   EXPECT_EQ(RunAudioStyleFlow({&store, 0, 0}, nullptr, 96), 1);
   CAudioStore again;
-  again.SetFolders(user.string(), std::string(TALMI_SOURCE_DIR) + "/DefaultData");
+  again.SetFolders(user.string(), TestSourceDir() + "/DefaultData");
   again.LoadAudioStore();
   EXPECT_EQ(again.ReadAudioStyles(), chosen);
 }

@@ -15,6 +15,7 @@
 #include "editors/profile/profile_host.h"
 #include "profiles/json_file.h"
 #include "tests/platform/temp_env.h"
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/input_helpers.h"
 #include "toolkit/controls/combo.h"
 #include "toolkit/controls/edit.h"
@@ -50,7 +51,7 @@ class ProfileTestHost : public CVerticalLayoutUI, public IProfileHost {
 };
 
 inline std::string ProfileScreenshotPath(const std::string& name) {
-  const std::string folder = std::string(TALMI_BINARY_DIR) + "/screenshots/editors";
+  const std::string folder = TestBinaryDir() + "/screenshots/editors";
   std::filesystem::create_directories(folder);
   return folder + "/" + name;
 }
@@ -68,7 +69,7 @@ class ProfileSelectorTest : public TempUserFolders {
     TempUserFolders::SetUp();
     CResourceManager::GetInstance()->Release();
     CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+    CPaintManagerUI::SetResourcePath(TestSourceDir() + "/skin/");
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage("lan_en.xml"));
     CControlFactory::GetInstance()->RegistControl(kProfileHostClass, [] () -> CControlUI* {
@@ -129,7 +130,7 @@ class ProfileSelectorTest : public TempUserFolders {
     if (msg.sType == DUI_MSGTYPE_CLICK) selector_->NotifyPump(msg);
   }
 
-  static std::string TemplatePath() { return std::string(TALMI_SOURCE_DIR) + "/DefaultData/keyboard.Json"; }
+  static std::string TemplatePath() { return TestSourceDir() + "/DefaultData/keyboard.Json"; }
 
   CControlUI* Control(const char* name) { return w_->Find(name); }
   CComboUI* Combo() { return static_cast<CComboUI*>(Control(kProfileComboName)); }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_paths.h"
+
 extern char** environ;
 
 namespace talmi::test {
@@ -95,7 +97,7 @@ class ChildProcess {
 };
 
 inline std::string WinmsgTool() {
-  std::string path = TALMI_BINARY_DIR;
+  std::string path = TestBinaryDir();
   path += "/tools/talmi-winmsg/talmi-winmsg";
   return path;
 }

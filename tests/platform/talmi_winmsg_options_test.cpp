@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "tests/platform/temp_env.h"
+#include "tests/support/test_paths.h"
 
 namespace talmi::test {
 namespace {
 
 // Built with append: GCC 12 warns falsely on the concatenated temporary.
 std::string ToolPath() {
-  std::string path(TALMI_BINARY_DIR);
+  std::string path(TestBinaryDir());
   path.append("/tools/talmi-winmsg/talmi-winmsg");
   return path;
 }

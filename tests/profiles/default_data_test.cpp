@@ -12,12 +12,13 @@
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/mouse_profiledata.h"
 #include "profiles/profile_folders.h"
+#include "tests/support/test_paths.h"
 
 namespace talmi {
 namespace {
 
 std::string Shipped(const std::string& name) {
-  return std::string(TALMI_SOURCE_DIR) + "/DefaultData/" + name;
+  return TestSourceDir() + "/DefaultData/" + name;
 }
 
 Json::Value LoadShipped(const std::string& name) {
@@ -28,7 +29,7 @@ Json::Value LoadShipped(const std::string& name) {
 
 TEST(DefaultData, EveryShippedFileParses) {
   int files = 0;
-  for (const auto& e : test::fs::directory_iterator(std::string(TALMI_SOURCE_DIR) + "/DefaultData")) {
+  for (const auto& e : test::fs::directory_iterator(TestSourceDir() + "/DefaultData")) {
     if (!e.is_regular_file()) continue;
     ++files;
     EXPECT_TRUE(ReadJsonFile(e.path().string()).isObject()) << e.path();

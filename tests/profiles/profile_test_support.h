@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/test_paths.h"
+
 namespace talmi::test {
 
 namespace fs = std::filesystem;
@@ -45,7 +47,7 @@ class TempDataFolder {
 
   // Copies a shipped file from the source tree into this program folder.
   void InstallShipped(const std::string& name) const {
-    const fs::path shipped = fs::path(TALMI_SOURCE_DIR) / "DefaultData" / name;
+    const fs::path shipped = fs::path(TestSourceDir()) / "DefaultData" / name;
     fs::copy_file(shipped, DefaultFolder() + name, fs::copy_options::overwrite_existing);
   }
 

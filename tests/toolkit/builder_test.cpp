@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/color_palette.h"
@@ -222,7 +223,7 @@ TEST_F(BuilderTest, ChildrenGoIntoAGivenParentAndIncludesNest) {
 
 TEST_F(BuilderTest, AnIncludeOfItselfStops) {
   DebugCapture debug;
-  const std::string self = std::string(TALMI_BINARY_DIR) + "/self_include.xml";
+  const std::string self = TestBinaryDir() + "/self_include.xml";
   FILE* f = std::fopen(self.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fprintf(f, "<HorizontalLayout><Include source='%s'/></HorizontalLayout>", self.c_str());
@@ -271,7 +272,7 @@ TEST_F(BuilderTest, DeeplyNestedLayoutsStopAtABoundedDepth) {
 }
 
 TEST_F(BuilderTest, IncludesThatMultiplyStopAtABoundedCount) {
-  const std::string bomb = std::string(TALMI_BINARY_DIR) + "/include_bomb.xml";
+  const std::string bomb = TestBinaryDir() + "/include_bomb.xml";
   FILE* f = std::fopen(bomb.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fprintf(f, "<HorizontalLayout><Include source='%s' count='1000'/><Button/></HorizontalLayout>",

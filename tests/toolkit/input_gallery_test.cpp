@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/input_helpers.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo.h"
@@ -105,7 +106,7 @@ TEST_F(GalleryTest, EveryControlInEveryStateAt96And144Dpi) {
     ASSERT_TRUE(w.wnd.GetPaintManager().SetDPI(dpi));
     ProcessUiEvents();
     PutInStates(w);
-    const std::string path = std::string(TALMI_BINARY_DIR) + "/toolkit_gallery_" + std::to_string(dpi) + ".png";
+    const std::string path = TestBinaryDir() + "/toolkit_gallery_" + std::to_string(dpi) + ".png";
     ASSERT_TRUE(w.wnd.SaveAsPng(path.c_str()));
     QImage img(QString::fromStdString(path));
     ASSERT_FALSE(img.isNull());

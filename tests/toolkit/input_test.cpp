@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/input_helpers.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo.h"
@@ -422,7 +423,7 @@ TEST_F(LongListTest, KeysThumbDragAndEnsureVisible) {
   // or drawn, and a row added is measured when it must be shown.
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(list->RemoveAt(list->GetCount() - 1));
   EXPECT_EQ(w.wnd.GetPaintManager().FindControl(InputWindow::Center(list)), list);
-  EXPECT_TRUE(w.wnd.SaveAsPng((std::string(TALMI_BINARY_DIR) + "/toolkit_list_scratch.png").c_str()));
+  EXPECT_TRUE(w.wnd.SaveAsPng((TestBinaryDir() + "/toolkit_list_scratch.png").c_str()));
   auto* extra = new CListLabelElementUI;
   extra->SetText("added");
   ASSERT_TRUE(list->Add(extra));

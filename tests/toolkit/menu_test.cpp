@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "tests/toolkit/window_events.h"
@@ -202,7 +203,7 @@ TEST_F(MenuTest, OpenMenuRendersToPng) {
   CMenuWnd* m = OpenMenu();
   ASSERT_NE(m, nullptr);
   MoveTo(menuHwnd, RowCenter(m, "setwnd_menu"));
-  EXPECT_TRUE(m->SaveAsPng(std::string(TALMI_BINARY_DIR) + "/toolkit_menu.png"));
+  EXPECT_TRUE(m->SaveAsPng(TestBinaryDir() + "/toolkit_menu.png"));
   m->CloseMenu();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "tests/toolkit/window_events.h"
@@ -39,7 +40,7 @@ class PaletteTest : public ToolkitTest {
     ToolkitTest::TearDown();
   }
   QImage Snapshot() {
-    const std::string path = std::string(TALMI_BINARY_DIR) + "/toolkit_palette.png";
+    const std::string path = TestBinaryDir() + "/toolkit_palette.png";
     EXPECT_TRUE(wnd->SaveAsPng(path));
     return QImage(QString::fromStdString(path));
   }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <string>
 
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/test_window.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/core/dialog_builder.h"
@@ -12,7 +13,7 @@
 namespace talmi::test {
 namespace {
 
-std::string OutPath(const char* name) { return std::string(TALMI_BINARY_DIR) + "/" + name; }
+std::string OutPath(const char* name) { return TestBinaryDir() + "/" + name; }
 
 DWORD Pixel(const QImage& img, int x, int y) { return static_cast<DWORD>(img.pixel(x, y)); }
 

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "platform/debug_output.h"
+#include "tests/support/test_paths.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
 #include "toolkit/window/toolkit_app.h"
 
 namespace talmi::test {
 
-inline std::string DataDir() { return std::string(TALMI_SOURCE_DIR) + "/tests/toolkit/data/"; }
+inline std::string DataDir() { return TestSourceDir() + "/tests/toolkit/data/"; }
 
 // Runs the UI loop until cond holds or a generous bound passes.
 inline bool WaitFor(const std::function<bool()>& cond, int boundMs = 5000) {

@@ -6,16 +6,17 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/input_helpers.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
 
 namespace talmi::test {
 
-inline std::string SkinDir() { return std::string(TALMI_SOURCE_DIR) + "/skin/"; }
+inline std::string SkinDir() { return TestSourceDir() + "/skin/"; }
 
 inline std::string ScreenshotPath(const std::string& name) {
-  const std::string folder = std::string(TALMI_BINARY_DIR) + "/screenshots/ui";
+  const std::string folder = TestBinaryDir() + "/screenshots/ui";
   std::filesystem::create_directories(folder);
   return folder + "/" + name;
 }

@@ -29,7 +29,7 @@ configure_and_build() {
 
 # (Called in an || list, where set -e does not act: every step is chained.)
 run_plain() {
-  configure_and_build build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  configure_and_build build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMI_BENCH=OFF &&
     (cd build && ctest --output-on-failure -j "$JOBS")
 }
 

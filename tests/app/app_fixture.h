@@ -28,6 +28,10 @@
 
 namespace talmi::test {
 
+// Positions in DefaultData/Language.config.
+inline constexpr int kChinese = 0, kEnglish = 1, kTraditional = 2, kJapanese = 3, kKorean = 4,
+                     kGerman = 5, kThai = 15;
+
 // A path in the source or build tree (appended, not concatenated from a
 // temporary: gcc 12 warns falsely about the latter).
 inline std::string TreePath(const std::string& root, const char* rel) {

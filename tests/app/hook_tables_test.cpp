@@ -16,7 +16,9 @@ TEST(HookTables, EveryKeyTheKeyEditorNamesCanBeCaptured) {
     ASSERT_TRUE(key.has_value());
     // Keypad Enter keeps the key editor's own number; the capture reports
     // the virtual key Enter has.
-    if (e.virtualKey != 1) EXPECT_EQ(key->virtualKey, e.virtualKey);
+    if (e.virtualKey != 1) {
+      EXPECT_EQ(key->virtualKey, e.virtualKey);
+    }
   }
 }
 

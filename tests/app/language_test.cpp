@@ -36,8 +36,6 @@ class DebugLines {
   bool m_wasOn;
 };
 
-constexpr int kChinese = 0, kEnglish = 1, kTraditional = 2, kJapanese = 3, kKorean = 4, kGerman = 5,
-              kThai = 15;
 constexpr uint32_t kGermanId = 1031;
 constexpr uint32_t kChineseId = 2052;
 // A window font no language switch registers: gone once the fonts were set.

@@ -16,7 +16,6 @@
 namespace talmi::test {
 namespace {
 
-constexpr int kChinese = 0;
 constexpr const char* kMidnight = "common/skin/midnight.png";
 constexpr DWORD kFirstColour = 0xFF16181D;
 

@@ -13,9 +13,6 @@ namespace {
 
 using namespace macro_ui;
 
-constexpr const char* kDown = "macro_action_down_text";
-constexpr const char* kUp = "macro_action_up_text";
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
@@ -255,17 +252,17 @@ TEST_F(MacroEditTest, AddRenameAndRefusedNames) {
   }
 }
 
-struct DeleteCase {
+struct MacroDeleteCase {
   bool inUse;
   std::vector<int> answers;  // to each question in turn
   std::vector<std::string> asked;
   bool deleted;
 };
 
-class MacroDeleteTest : public MacroEditTest, public testing::WithParamInterface<DeleteCase> {};
+class MacroDeleteTest : public MacroEditTest, public testing::WithParamInterface<MacroDeleteCase> {};
 
 TEST_P(MacroDeleteTest, AsksBeforeAnythingChanges) {
-  const DeleteCase& c = GetParam();
+  const MacroDeleteCase& c = GetParam();
   Open();
   AddMacro();
   AddMacro();
@@ -296,11 +293,11 @@ TEST_P(MacroDeleteTest, AsksBeforeAnythingChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, MacroDeleteTest,
-    testing::Values(DeleteCase{false, {1}, {"message_text_4"}, true},
-                    DeleteCase{false, {0}, {"message_text_4"}, false},
-                    DeleteCase{true, {1, 1}, {"message_text_4", "message_text_2"}, true},
-                    DeleteCase{true, {1, 0}, {"message_text_4", "message_text_2"}, false},
-                    DeleteCase{true, {0}, {"message_text_4"}, false}));
+    testing::Values(MacroDeleteCase{false, {1}, {"message_text_4"}, true},
+                    MacroDeleteCase{false, {0}, {"message_text_4"}, false},
+                    MacroDeleteCase{true, {1, 1}, {"message_text_4", "message_text_2"}, true},
+                    MacroDeleteCase{true, {1, 0}, {"message_text_4", "message_text_2"}, false},
+                    MacroDeleteCase{true, {0}, {"message_text_4"}, false}));
 
 TEST_F(MacroEditTest, SelectingEnablesTheMacroTools) {
   Open();

@@ -35,6 +35,9 @@
 namespace talmi::test {
 
 inline constexpr const char* kMacroHostClass = "MacroTestHost";
+// The language ids a macro row shows for a press and a release.
+inline constexpr const char* kDown = "macro_action_down_text";
+inline constexpr const char* kUp = "macro_action_up_text";
 
 // The page side of the editor: records what the editor tells it.
 class MacroTestHost : public CVerticalLayoutUI, public IMacroHost {

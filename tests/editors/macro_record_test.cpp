@@ -10,9 +10,6 @@ namespace {
 using macro_ui::kBtnStart;
 using macro_ui::kBtnStop;
 
-constexpr const char* kDown = "macro_action_down_text";
-constexpr const char* kUp = "macro_action_up_text";
-
 RowView KeyRow(const char* key, bool down, const char* delay) {
   return {std::string("keyboard_key_") + key, down ? kDown : kUp, delay};
 }

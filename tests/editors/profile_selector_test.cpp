@@ -127,7 +127,7 @@ TEST_F(ProfileSelectorTest, RenameReturnsItsCodes) {
   EXPECT_EQ(selector_->RenameProfile("Slow"), kRenameDone);
 }
 
-struct DeleteCase {
+struct ProfileDeleteCase {
   const char* label;
   int profiles;
   int selected;     // index picked before deleting
@@ -135,16 +135,16 @@ struct DeleteCase {
   std::vector<std::string> namesAfter;
 };
 
-const DeleteCase kDeleteCases[] = {
+const ProfileDeleteCase kDeleteCases[] = {
     {"First", 3, 0, 0, {"profile2", "profile3"}},
     {"Middle", 3, 1, 0, {"profile1", "profile3"}},
     {"Last", 3, 2, 1, {"profile1", "profile2"}},
 };
 
-class ProfileDeleteTest : public ProfileSelectorTest, public ::testing::WithParamInterface<DeleteCase> {};
+class ProfileDeleteTest : public ProfileSelectorTest, public ::testing::WithParamInterface<ProfileDeleteCase> {};
 
 TEST_P(ProfileDeleteTest, DeleteRemovesTheShownProfileAndReportsTheNextOne) {
-  const DeleteCase& c = GetParam();
+  const ProfileDeleteCase& c = GetParam();
   Open();
   AddProfiles(c.profiles - 1);
   selector_->SelectProfile(c.selected, false);

@@ -16,6 +16,7 @@
 #include "platform/winmsg.h"
 #include "platform/winmsg_wire.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/raw_bus_peer.h"
 #include "tests/platform/temp_env.h"
 #include "tests/platform/test_wait.h"
 
@@ -23,6 +24,7 @@ namespace talmi::winmsg {
 namespace {
 
 using test::ChildProcess;
+using test::RawConnect;
 using test::WaitUntil;
 using test::WinmsgTool;
 
@@ -310,20 +312,6 @@ TEST_F(WinmsgBus, NamesThisProcessNeverRegisteredAreDropped) {
   EXPECT_EQ(a[0].wParam, 1u);
   EXPECT_EQ(a[0].lParam, 0);
   EXPECT_EQ(LookupWindowMessage("no such name here"), 0u);
-}
-
-// Connects to a window's socket directly, as a hostile or broken peer would.
-int RawConnect(WindowHandle h) {
-  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::string path = SocketPathOf(BusFolder(), h);
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 TEST_F(WinmsgBus, MalformedAndOversizedPacketsAreDropped) {

@@ -15,12 +15,14 @@
 #include "platform/utf8_repair.h"
 #include "platform/winmsg.h"
 #include "platform/winmsg_wire.h"
+#include "tests/platform/raw_bus_peer.h"
 #include "tests/platform/temp_env.h"
 #include "tests/platform/test_wait.h"
 
 namespace talmi::winmsg {
 namespace {
 
+using test::RawConnect;
 using test::WaitUntil;
 
 class CountingSink : public IMessageSink {
@@ -31,19 +33,6 @@ class CountingSink : public IMessageSink {
   }
   std::atomic<long> count{0};
 };
-
-int RawConnect(WindowHandle h, bool nonBlocking = false) {
-  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::string path = SocketPathOf(BusFolder(), h);
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 // true when the window's kBusy notice waits on fd (within boundMs).
 bool ToldBusy(int fd, int boundMs) {

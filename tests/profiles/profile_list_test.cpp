@@ -20,7 +20,7 @@ using test::ReadText;
 using test::TempDataFolder;
 using test::WriteText;
 
-constexpr const char* kTemplate = R"({
+constexpr const char* kListTemplate = R"({
   "Device": [{"LightInfo": {"Light": 3, "Speed": 2},
               "CustomEQNameInfo": [{"Name": "template eq"}],
               "CustomEQHzValueInfo": [[{"value": 0}]]}],
@@ -30,7 +30,7 @@ class ProfileListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(folder_);
-    WriteText(templatePath_, kTemplate);
+    WriteText(templatePath_, kListTemplate);
     list_.SetDeviceKind(1);
     list_.SetFolders(folder_, templatePath_);
   }
@@ -50,7 +50,7 @@ class ProfileListTest : public ::testing::Test {
       e["profileislink"] = 0;
       e["profilelinkmame"] = "";
       doc["profilelist"].append(e);
-      Json::Value profile = test::Parse(kTemplate);
+      Json::Value profile = test::Parse(kListTemplate);
       profile["profilename"] = names[i];
       profile["profileUUID"] = id;
       profile["Device"][0]["LightInfo"]["Light"] = static_cast<int>(i) + 10;

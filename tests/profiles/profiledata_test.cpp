@@ -20,7 +20,7 @@ using test::ReadText;
 using test::TempDataFolder;
 using test::WriteText;
 
-constexpr const char* kTemplate = R"({"Device": [{
+constexpr const char* kKeyboardTemplate = R"({"Device": [{
   "LightInfo": {"SelectItem": 6, "Light": 4, "Speed": 2, "MultiColor": 1, "Red": 10},
   "KeyList": [{"Assignment": 2097193, "DefaultAssignment": 2097193},
               {"Assignment": 2097210, "DefaultAssignment": 2097210}]
@@ -29,7 +29,7 @@ constexpr const char* kTemplate = R"({"Device": [{
 class ProfileFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteText(dir_.DefaultFolder() + "keyboard.Json", kTemplate);
+    WriteText(dir_.DefaultFolder() + "keyboard.Json", kKeyboardTemplate);
     data_ = DataFolderPath(kKindNameKeyboard);
     object_.SetDefaultProfilePath(DefaultProfilePath(kKindNameKeyboard));
   }
@@ -47,9 +47,9 @@ TEST_F(ProfileFixture, FirstStartCreatesTheProfileFromTheTemplate) {
   ASSERT_FALSE(exists(object_.GetProfilePath()));
 
   Json::Value entry = object_.LoadDeviceEntry(object_.GetProfilePath());
-  EXPECT_EQ(entry, test::Parse(kTemplate)["Device"][0]);
+  EXPECT_EQ(entry, test::Parse(kKeyboardTemplate)["Device"][0]);
   Json::Value written = ReadJsonFile(object_.GetProfilePath());
-  EXPECT_EQ(written, test::Parse(kTemplate)) << "the new file holds only Device";
+  EXPECT_EQ(written, test::Parse(kKeyboardTemplate)) << "the new file holds only Device";
   EXPECT_EQ(object_.GetKeyList().size(), 2u);
   EXPECT_EQ(object_.GetLightInfo().selectItem, 6);
 }
@@ -80,7 +80,7 @@ TEST_F(ProfileFixture, RepairsMissingOrBrokenEntriesAndLeavesGoodOnesAlone) {
     Json::Value entry = object_.LoadDeviceEntry(path);
     Json::Value doc = ReadJsonFile(path);
     if (c.repaired) {
-      EXPECT_EQ(entry, test::Parse(kTemplate)["Device"][0]) << c.name;
+      EXPECT_EQ(entry, test::Parse(kKeyboardTemplate)["Device"][0]) << c.name;
       EXPECT_EQ(doc["Device"][0], entry) << c.name;
     } else {
       EXPECT_EQ(object_.GetLightInfo().selectItem, 9) << c.name;

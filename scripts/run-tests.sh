@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the suite in three configurations, each with the fuzz
+# Checks that no include points up the layer order (scripts/check-layers.sh),
+# then builds and runs the suite in three configurations, each with the fuzz
 # corpus replays (fuzz_corpus.*):
 #   plain        the whole suite, optimised with debug info;
 #   asan         the whole suite under AddressSanitizer + UBSan;
@@ -82,6 +83,13 @@ cache_hits() {
 }
 
 status=0
+# Includes follow the layer order of docs/architecture.md (instant).
+if scripts/check-layers.sh; then
+  SUMMARY+=("$(printf '%-6s %-7s' layers passed)")
+else
+  SUMMARY+=("$(printf '%-6s %-7s' layers FAILED)")
+  status=1
+fi
 for config in $CONFIGS; do
   start=$SECONDS
   result=passed

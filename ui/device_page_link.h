@@ -1,7 +1,7 @@
 #pragma once
 // What a device strip entry needs from its device page. The page lives in a
 // higher layer (devices/) and implements this; the entry only sees this.
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

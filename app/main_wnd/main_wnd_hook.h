@@ -11,7 +11,7 @@
 #include "editors/macro/device_hook_capture.h"
 #include "platform/input_hook/device_hook.h"
 #include "toolkit/core/ui_defs.h"
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

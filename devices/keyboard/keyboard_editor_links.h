@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "profiles/key_assignment.h"
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

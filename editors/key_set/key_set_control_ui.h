@@ -11,7 +11,7 @@
 #include "editors/key_set/key_tables.h"
 #include "toolkit/controls/layouts.h"
 #include "toolkit/core/notify_pump.h"
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "profiles/audio_store.h"
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

@@ -5,7 +5,7 @@
 // window passes each hook record to CMacroControlUI::OnHookEvent.
 #include <string>
 
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "editors/macro/macro_tables.h"
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

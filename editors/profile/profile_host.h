@@ -5,7 +5,7 @@
 // classes override what differs for their kind.
 #include <string>
 
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The drop-down of a combo: a native child of the combo's window that shows
 // the combo's visible rows inside the drop box and takes clicks and the wheel.
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

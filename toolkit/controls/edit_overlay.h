@@ -1,7 +1,7 @@
 #pragma once
 // The native text field laid over a focused edit control: it takes the
 // keystrokes, the control keeps the text and sends the notifications.
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

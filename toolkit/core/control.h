@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "toolkit/core/dui_string.h"
-#include "toolkit/draw/render.h"
 #include "toolkit/core/ui_defs.h"
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
+#include "toolkit/draw/render.h"
 
 namespace talmi {
 

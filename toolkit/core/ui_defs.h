@@ -2,7 +2,7 @@
 // Notification records, control events and the names skins and handlers use
 // for notification types and control classes.
 #include "toolkit/core/dui_string.h"
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The colours and metrics of the default drawing (what a control looks like
 // when its skin gives no image or colour of its own).
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

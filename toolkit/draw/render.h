@@ -2,7 +2,7 @@
 // Drawing primitives the controls paint with. The render context wraps the
 // native painter; it exists only while a window (or an image) is painted.
 #include "toolkit/core/dui_string.h"
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

@@ -5,7 +5,7 @@
 // chosen path, or "" when the user cancelled.
 #include <string>
 
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "toolkit/core/dui_string.h"
+#include "toolkit/core/win_types.h"
 #include "toolkit/window/win_messages.h"
-#include "toolkit/window/win_types.h"
 
 namespace talmi {
 

@@ -4,7 +4,7 @@
 // same here.
 #include <cstddef>
 
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

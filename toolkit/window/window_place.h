@@ -1,7 +1,7 @@
 #pragma once
 // Window placement across monitors, top-most state, close-on-deactivate,
 // and the screen watch that tells windows of DPI and display changes.
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

@@ -5,8 +5,8 @@
 // being destroyed or the UI loop has ended, so a worker never blocks a
 // shut-down. PostMessage queues from any thread.
 #include "toolkit/core/dui_string.h"
+#include "toolkit/core/win_types.h"
 #include "toolkit/window/win_messages.h"
-#include "toolkit/window/win_types.h"
 
 namespace talmi {
 

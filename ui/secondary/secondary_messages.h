@@ -1,7 +1,7 @@
 #pragma once
 // The message a language switch sends to every open secondary window
 // (the main window's 3089, with parameters 0).
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

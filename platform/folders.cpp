@@ -46,16 +46,6 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string ExecutableFolder() {
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string exe(buf, static_cast<size_t>(n));
-  size_t slash = exe.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return {};
-  return exe.substr(0, slash);
-}
-
 // A private folder must be a real folder (not a link), owned by us and
 // closed to everybody else.
 bool IsPrivateFolderOfOurs(const std::string& path) {
@@ -65,6 +55,16 @@ bool IsPrivateFolderOfOurs(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ExecutableFolder() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string exe(buf, static_cast<size_t>(n));
+  size_t slash = exe.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return {};
+  return exe.substr(0, slash);
+}
 
 bool MakeFolders(const std::string& path, unsigned mode) {
   if (path.empty()) return false;

@@ -14,6 +14,8 @@ std::string TempFolder();
 // The folder that holds skin/, DefaultData/, Font/, SDK/: $TALMI_PROGRAM_DIR
 // when set, else beside the executable, else <prefix>/share/talmi-kt380.
 std::string ProgramFolder();
+// The folder of the running executable; empty when it cannot be found.
+std::string ExecutableFolder();
 // ProgramFolder() + "/skin".
 std::string ResourceRoot();
 // LocalAppDataFolder() + "/TALMI KT-380 Device"; created when create is set.

@@ -23,6 +23,8 @@ struct LadspaDescriptorHead {
 using LadspaDescriptorFn = const LadspaDescriptorHead* (*)(unsigned long index);
 constexpr unsigned long kMaxDescriptors = 256;
 
+// $LADSPA_PATH when set (it replaces the usual folders, as for every LADSPA
+// host), else the usual folders.
 std::vector<std::string> LadspaFolders() {
   std::vector<std::string> out;
   if (const char* env = std::getenv("LADSPA_PATH"); env != nullptr) {
@@ -31,6 +33,7 @@ std::vector<std::string> LadspaFolders() {
     while (std::getline(parts, part, ':')) {
       if (!part.empty() && part[0] == '/') out.push_back(part);
     }
+    return out;
   }
   for (const char* f : {"/usr/lib/ladspa", "/usr/local/lib/ladspa",
                         "/usr/lib/x86_64-linux-gnu/ladspa", "/usr/lib64/ladspa"}) {

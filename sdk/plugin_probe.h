@@ -7,7 +7,7 @@
 namespace talmi::osconf {
 
 // The full path of a LADSPA library that holds label, searched in
-// $LADSPA_PATH and then the usual folders; empty when none does.
+// $LADSPA_PATH when it is set, else the usual folders; empty when none does.
 std::string FindLadspaPlugin(const std::string& file, const char* label);
 
 // true when PipeWire's WebRTC echo canceller is installed.

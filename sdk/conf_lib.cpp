@@ -75,11 +75,13 @@ const RouteKeys& Keys(const char* which) {
 
 }  // namespace
 
-CConfLib::CConfLib() : state_(CStateFile::DefaultPath()) {}
+CConfLib::CConfLib() : state_(std::string()) {}
 CConfLib::~CConfLib() { UnInit(); }
 
 int CConfLib::Init() {
   if (ready_) return OSCONF_OK;
+  // Where the state lives is read at every start, not once per process.
+  state_ = CStateFile(CStateFile::DefaultPath());
   state_.Load();
   pluginPath_ = FindLadspaPlugin(kPitchShiftFile, kPitchShiftLabel);
   aecAvailable_ = EchoCancellerAvailable();
@@ -499,7 +501,7 @@ int CConfLib::SetInputFilter(const Target& t, const void* value) {
       change.controls = {{VoiceControl("Semitones"), static_cast<float>(p.semitones)},
                          {VoiceControl("Octaves"), static_cast<float>(p.octaves)},
                          {VoiceControl("Formant Preserving"), static_cast<float>(p.formantPreserving)}};
-      if (int r = graph_.SetProps(kVoiceSourceName, change, kAnswerMs); r != OSCONF_OK) {
+      if (int r = graph_.SetProps(kVoiceInputName, change, kAnswerMs); r != OSCONF_OK) {
         state_ = before;
         return r == OSCONF_E_NO_DEVICE ? OSCONF_E_FAILED : r;
       }

@@ -25,7 +25,9 @@ inline constexpr const char* kNoiseReferenceName = "talmi-kt380.noise.reference"
 inline constexpr const char* kMonitorInputName = "talmi-kt380.monitor.input";
 inline constexpr const char* kMonitorOutputName = "talmi-kt380.monitor";
 
-// The filter-chain node name of band i (0-based) and its gain control.
+// A filter-chain's controls are those of its capture node (the equaliser's
+// sink, the voice changer's input). The node name of band i (0-based) and its
+// gain control.
 std::string EqBandNode(int band);
 std::string EqGainControl(int band);  // "eq_band_<i+1>:Gain"
 // Voice changer controls.

@@ -43,6 +43,12 @@ class SoundFixture : public ::testing::Test {
         },
         timeoutMs);
   }
+  // The node's Props as pw-dump shows them, for failure messages.
+  std::string Describe(const std::string& name) {
+    const Json::Value dump = pw_.Dump();
+    const Json::Value* n = FindNode(dump, name);
+    return n == nullptr ? name + ": no such node" : (*n)["info"]["params"]["Props"].toStyledString();
+  }
   bool NodeGone(const std::string& name) {
     return pw_.WaitUntil([&](const Json::Value& d) { return FindNode(d, name) == nullptr; });
   }

@@ -14,6 +14,11 @@ PACKAGES=(
   xvfb xauth
   libxi-dev libx11-dev libxtst-dev
   fonts-noto-cjk fonts-noto-core
+  # The audio library (SDK/) and its tests against a real PipeWire: the
+  # server, its session manager, pw-dump/pw-cli/pw-cat, the filter modules,
+  # the WebRTC echo canceller and the voice changer's pitch shifter.
+  pipewire pipewire-bin wireplumber libpipewire-0.3-dev libpipewire-0.3-modules
+  libspa-0.2-modules rubberband-ladspa
 )
 
 missing=()

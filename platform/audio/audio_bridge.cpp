@@ -241,21 +241,23 @@ int CAudioBridge::GetFloat(AudioFlow flow, const char* name, float& value, const
 }
 
 int CAudioBridge::SetInt(AudioFlow flow, const char* name, int32_t value, const int32_t* channel) {
-  std::array<char, kValueBuffer> buffer{};
-  std::memcpy(buffer.data(), &value, sizeof value);
-  int32_t ch = channel != nullptr ? *channel : 0;
-  void* v = buffer.data();
-  void* sec = &ch;
-  return lib_.PropertyControl(Record(flow), name, &v, channel != nullptr ? &sec : nullptr,
-                              OSCONF_SET);
+  return SetBinary(flow, name, &value, channel);
 }
 
 int CAudioBridge::SetFloat(AudioFlow flow, const char* name, float value, const int32_t* channel) {
-  std::array<char, kValueBuffer> buffer{};
-  std::memcpy(buffer.data(), &value, sizeof value);
-  int32_t ch = channel != nullptr ? *channel : 0;
+  return SetBinary(flow, name, &value, channel);
+}
+
+int CAudioBridge::SetBinary(AudioFlow flow, const char* name, const void* value4,
+                            const int32_t* channel) {
+  // Both buffers as large as the library may expect them, the value and the
+  // channel in their first four bytes.
+  std::vector<char> buffer(kValueBuffer, '\0');
+  std::vector<char> secondBuffer(kValueBuffer, '\0');
+  std::memcpy(buffer.data(), value4, 4);
+  if (channel != nullptr) std::memcpy(secondBuffer.data(), channel, sizeof *channel);
   void* v = buffer.data();
-  void* sec = &ch;
+  void* sec = secondBuffer.data();
   return lib_.PropertyControl(Record(flow), name, &v, channel != nullptr ? &sec : nullptr,
                               OSCONF_SET);
 }

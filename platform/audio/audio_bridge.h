@@ -69,6 +69,7 @@ class CAudioBridge {
 
  private:
   void RunStartupDefaults();
+  int SetBinary(AudioFlow flow, const char* name, const void* value4, const int32_t* channel);
   const OsConfEndpoint& Record(AudioFlow flow) const;
 
   IConfLib& lib_;

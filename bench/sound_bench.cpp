@@ -28,6 +28,7 @@ namespace talmi {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test::BuiltConfLibPath;
 using test::PipeWireSession;
 
 double Seconds() {
@@ -51,7 +52,7 @@ struct SoundRig {
   bool ok = false;
   SoundRig() {
     if (!PipeWireSession::Installed() || !pw.Start()) return;
-    if (loader.Load(TALMI_CONF_LIB_PATH) != CConfLibLoader::kLoaded) return;
+    if (loader.Load(BuiltConfLibPath()) != CConfLibLoader::kLoaded) return;
     bridge.InitAudio(state);
     ok = bridge.Output().record.type == 1 && bridge.Input().record.type == 2;
   }

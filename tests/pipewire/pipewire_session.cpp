@@ -1,5 +1,8 @@
 #include "tests/pipewire/pipewire_session.h"
 
+#include "sdk/include/os_conf_lib.h"
+#include "tests/support/test_paths.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -67,6 +70,10 @@ void Append(std::vector<char>& out, const void* p, size_t n) {
 }
 
 }  // namespace
+
+std::string BuiltConfLibPath() {
+  return TestBinaryDir() + "/app/SDK/" + OSCONF_LIBRARY_FILE;
+}
 
 std::vector<NullNode> HeadsetNodes() {
   return {

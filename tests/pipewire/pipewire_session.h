@@ -40,6 +40,9 @@ struct NullNode {
   int priority = 1000;  // priority.session: the highest becomes the default
 };
 
+// The audio library of this build (build/app/SDK/libosConfLib.so).
+std::string BuiltConfLibPath();
+
 // The headset's sink (stereo) and microphone (mono).
 std::vector<NullNode> HeadsetNodes();
 

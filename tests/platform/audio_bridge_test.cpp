@@ -12,14 +12,21 @@
 #include "platform/audio/audio_bridge.h"
 #include "platform/audio/conf_lib_loader.h"
 #include "tests/platform/temp_env.h"
+#include "tests/support/test_paths.h"
 
 namespace talmi {
 namespace {
 
+// The two stand-ins, built beside this test program.
+std::string FakeConfLib() { return TestBinaryDir() + "/tests/platform/libtalmi_fake_conf_lib.so"; }
+std::string IncompleteConfLib() {
+  return TestBinaryDir() + "/tests/platform/libtalmi_incomplete_conf_lib.so";
+}
+
 class FakeLibrary {
  public:
   FakeLibrary() {
-    handle_ = ::dlopen(TALMI_FAKE_CONF_LIB, RTLD_NOW | RTLD_LOCAL);
+    handle_ = ::dlopen(FakeConfLib().c_str(), RTLD_NOW | RTLD_LOCAL);
     reset_ = Fn<void (*)()>("FakeConfLibReset");
     initResult_ = Fn<void (*)(int)>("FakeConfLibInitResult");
     add_ = Fn<void (*)(int, uint32_t, uint32_t)>("FakeConfLibAddEndpoint");
@@ -55,7 +62,7 @@ constexpr int kIn = OSCONF_FLOW_INPUT;
 class AudioBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(loader_.Load(TALMI_FAKE_CONF_LIB), CConfLibLoader::kLoaded) << loader_.LoadError();
+    ASSERT_EQ(loader_.Load(FakeConfLib()), CConfLibLoader::kLoaded) << loader_.LoadError();
   }
   // The headset as a complete library would answer for it.
   void AnswerLikeAHeadset() {
@@ -83,7 +90,7 @@ TEST(ConfLibLoaderTest, AMissingBrokenOrIncompleteLibraryLeavesEveryCallSkipped)
   };
   for (const Case& c : {Case{folder + "/absent.so", CConfLibLoader::kNoFile},
                         Case{garbage, CConfLibLoader::kUnloadable},
-                        Case{TALMI_INCOMPLETE_CONF_LIB, CConfLibLoader::kUnloadable}}) {
+                        Case{IncompleteConfLib(), CConfLibLoader::kUnloadable}}) {
     CConfLibLoader loader;
     EXPECT_EQ(loader.Load(c.path), c.result) << c.path;
     EXPECT_FALSE(loader.Loaded());
@@ -106,7 +113,7 @@ TEST(ConfLibLoaderTest, AMissingBrokenOrIncompleteLibraryLeavesEveryCallSkipped)
     EXPECT_TRUE(notices.empty());
   }
   CConfLibLoader incomplete;
-  incomplete.Load(TALMI_INCOMPLETE_CONF_LIB);
+  incomplete.Load(IncompleteConfLib());
   EXPECT_NE(incomplete.LoadError().find("PropertyControl"), std::string::npos);
   std::filesystem::remove_all(folder);
 }

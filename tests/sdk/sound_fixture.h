@@ -17,7 +17,7 @@ class SoundFixture : public ::testing::Test {
   void SetUp() override {
     if (!PipeWireSession::Installed()) GTEST_SKIP() << "PipeWire is not installed";
     ASSERT_TRUE(pw_.Start(Nodes())) << pw_.Error();
-    ASSERT_EQ(loader_.Load(TALMI_CONF_LIB_PATH), CConfLibLoader::kLoaded) << loader_.LoadError();
+    ASSERT_EQ(loader_.Load(BuiltConfLibPath()), CConfLibLoader::kLoaded) << loader_.LoadError();
     bridge_.InitAudio(state_);
   }
   void TearDown() override {

@@ -159,6 +159,7 @@ int CConfLib::GetDeviceCount(int flow, unsigned* count) {
   }
   *count = 0;
   if (!ready_) return OSCONF_E_NOT_READY;
+  CPwGraph::Locked lock(graph_);
   *count = static_cast<unsigned>(lists_[flow].size());
   return OSCONF_OK;
 }
@@ -168,8 +169,8 @@ int CConfLib::GetDeviceById(int flow, int index, OsConfEndpoint* endpoint) {
     return OSCONF_E_ARGUMENT;
   }
   if (!ready_) return OSCONF_E_NOT_READY;
-  if (index < 0 || static_cast<size_t>(index) >= lists_[flow].size()) return OSCONF_E_ARGUMENT;
   CPwGraph::Locked lock(graph_);
+  if (index < 0 || static_cast<size_t>(index) >= lists_[flow].size()) return OSCONF_E_ARGUMENT;
   const uint32_t handle = lists_[flow][static_cast<size_t>(index)];
   const Handle& h = handles_[handle - 1];
   *endpoint = OsConfEndpoint{handle, 0, kCheckWord | static_cast<uint32_t>(flow), 0};

@@ -2,6 +2,7 @@
 // The library behind the entry points: endpoints are PipeWire nodes, the
 // properties are node volumes and filters this process loads, and every value
 // set is kept in the state file and applied again at the next start.
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
@@ -71,7 +72,7 @@ class CConfLib {
 
   CPwGraph graph_;
   CStateFile state_;
-  bool ready_ = false;
+  std::atomic<bool> ready_{false};
   std::vector<Handle> handles_;
   std::vector<uint32_t> lists_[2];  // handle ids, by flow, in listing order
   LoadedModule eq_, voice_, noise_, monitor_;

@@ -16,6 +16,11 @@ std::string OwnNode(std::string_view name) {
   return std::string("node.name = ") + SpaQuote(name) + " " + kOwnNodeKey + " = true ";
 }
 
+// "target.object = …", or nothing (wireplumber's choice) for no name.
+std::string Target(std::string_view name) {
+  return name.empty() ? std::string() : "target.object = " + SpaQuote(name) + " ";
+}
+
 // Below every real device: wireplumber never picks a filter as the default
 // on its own; the library routes to it explicitly while it is on.
 constexpr const char* kLowPriority = "priority.session = 1 ";
@@ -72,8 +77,7 @@ std::string EqualiserArgs(std::string_view sinkName, int channels,
          " capture.props = { " + OwnNode(kEqSinkName) + kLowPriority +
          "media.class = Audio/Sink node.description = \"Headset equaliser\" } "
          "playback.props = { " + OwnNode(kEqOutputName) +
-         "node.passive = true stream.dont-remix = true target.object = " + SpaQuote(sinkName) +
-         " } }";
+         "node.passive = true stream.dont-remix = true " + Target(sinkName) + "} }";
 }
 
 std::string VoiceChangerArgs(std::string_view sourceName, const std::string& pluginPath,
@@ -87,7 +91,7 @@ std::string VoiceChangerArgs(std::string_view sourceName, const std::string& plu
          " \"Cents\" = 0 \"Crispness\" = 3 \"Wet-Dry Mix\" = 0 } } ] } "
          "audio.channels = 1 audio.position = [ MONO ] "
          "capture.props = { " + OwnNode(kVoiceInputName) +
-         "node.passive = true target.object = " + SpaQuote(sourceName) + " } "
+         "node.passive = true " + Target(sourceName) + "} "
          "playback.props = { " + OwnNode(kVoiceSourceName) + kLowPriority +
          "media.class = Audio/Source node.description = \"Headset microphone (voice changer)\" } }";
 }
@@ -102,12 +106,11 @@ std::string NoiseSuppressionArgs(std::string_view sourceName, std::string_view s
          "webrtc.gain_control = false webrtc.voice_detection = false } "
          "audio.channels = 1 audio.position = [ MONO ] "
          "capture.props = { " + OwnNode(kNoiseInputName) +
-         "node.passive = true target.object = " + SpaQuote(sourceName) + " } "
+         "node.passive = true " + Target(sourceName) + "} "
          "source.props = { " + OwnNode(kNoiseSourceName) + kLowPriority +
          "media.class = Audio/Source node.description = \"Headset microphone (noise suppression)\" } "
          "sink.props = { " + OwnNode(kNoiseReferenceName) +
-         "node.passive = true stream.capture.sink = true target.object = " + SpaQuote(sinkName) +
-         " } }";
+         "node.passive = true stream.capture.sink = true " + Target(sinkName) + "} }";
 }
 
 std::string MonitorArgs(std::string_view sourceName, std::string_view sinkName) {
@@ -117,9 +120,9 @@ std::string MonitorArgs(std::string_view sourceName, std::string_view sinkName) 
          "node.latency = 256/48000 target.delay.sec = 0 "
          "audio.channels = 2 audio.position = [ FL FR ] "
          "capture.props = { " + OwnNode(kMonitorInputName) +
-         "target.object = " + SpaQuote(sourceName) + " } "
+         Target(sourceName) + "} "
          "playback.props = { " + OwnNode(kMonitorOutputName) +
-         "media.class = Stream/Output/Audio target.object = " + SpaQuote(sinkName) + " } }";
+         "media.class = Stream/Output/Audio " + Target(sinkName) + "} }";
 }
 
 }  // namespace talmi::osconf

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/include/os_conf_lib.h"
+#include "platform/audio/os_conf_lib.h"
 #include "sdk/properties.h"
 #include "sdk/pw_graph.h"
 #include "sdk/state_file.h"

@@ -1,7 +1,7 @@
 // The entry points the program resolves by name. One library object per
 // process; every call is safe from any thread.
 #include "sdk/conf_lib.h"
-#include "sdk/include/os_conf_lib.h"
+#include "platform/audio/os_conf_lib.h"
 
 #define OSCONF_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -4,7 +4,7 @@
 // tests may stand in their own.
 #include <string>
 
-#include "sdk/include/os_conf_lib.h"
+#include "platform/audio/os_conf_lib.h"
 
 namespace talmi {
 

@@ -1,6 +1,6 @@
 #include "tests/pipewire/pipewire_session.h"
 
-#include "sdk/include/os_conf_lib.h"
+#include "platform/audio/os_conf_lib.h"
 #include "tests/support/test_paths.h"
 
 #include <fcntl.h>

@@ -56,8 +56,8 @@ class FakeLibrary {
   const char* (*calls_)();
 };
 
-constexpr int kOut = OSCONF_FLOW_OUTPUT;
-constexpr int kIn = OSCONF_FLOW_INPUT;
+constexpr int kOutFlow = OSCONF_FLOW_OUTPUT;
+constexpr int kInFlow = OSCONF_FLOW_INPUT;
 
 class AudioBridgeTest : public ::testing::Test {
  protected:
@@ -66,10 +66,10 @@ class AudioBridgeTest : public ::testing::Test {
   }
   // The headset as a complete library would answer for it.
   void AnswerLikeAHeadset() {
-    fake_.Add(kOut, 1, 1);
-    fake_.Add(kIn, 2, 1);
-    fake_.Answer(kIn, "GetSupportFeature", "131184,1,48000,10,4,-24,24");
-    fake_.Answer(kOut, "GetSupportFeature", "1,2,48000,10,4,-24,24");
+    fake_.Add(kOutFlow, 1, 1);
+    fake_.Add(kInFlow, 2, 1);
+    fake_.Answer(kInFlow, "GetSupportFeature", "131184,1,48000,10,4,-24,24");
+    fake_.Answer(kOutFlow, "GetSupportFeature", "1,2,48000,10,4,-24,24");
   }
 
   FakeLibrary fake_;
@@ -128,11 +128,11 @@ TEST(ConfLibLoaderTest, TheProgramFolderIsSearchedFirst) {
 }
 
 TEST_F(AudioBridgeTest, AUsableType12OutputIsChosenOverAnUnusableType1) {
-  fake_.Add(kOut, 1, 0);
-  fake_.Add(kOut, 12, 1);
-  fake_.Add(kIn, 3, 1);
-  fake_.Add(kIn, 2, 0);  // the input's state is not tested
-  fake_.Add(kIn, 2, 1);
+  fake_.Add(kOutFlow, 1, 0);
+  fake_.Add(kOutFlow, 12, 1);
+  fake_.Add(kInFlow, 3, 1);
+  fake_.Add(kInFlow, 2, 0);  // the input's state is not tested
+  fake_.Add(kInFlow, 2, 1);
   bridge_.InitAudio(state_);
   EXPECT_EQ(bridge_.Output().record.type, 12u);
   EXPECT_EQ(bridge_.Output().record.id, 2u);
@@ -140,16 +140,16 @@ TEST_F(AudioBridgeTest, AUsableType12OutputIsChosenOverAnUnusableType1) {
 }
 
 TEST_F(AudioBridgeTest, OutputTypesAreLookedForInTheirOrderAndNoneUsableLeavesZero) {
-  fake_.Add(kOut, 4, 1);
-  fake_.Add(kOut, 7, 1);
-  fake_.Add(kOut, 12, 1);
-  fake_.Add(kOut, 1, 1);
+  fake_.Add(kOutFlow, 4, 1);
+  fake_.Add(kOutFlow, 7, 1);
+  fake_.Add(kOutFlow, 12, 1);
+  fake_.Add(kOutFlow, 1, 1);
   bridge_.SelectEndpoints();
   EXPECT_EQ(bridge_.Output().record.type, 1u);
 
   FakeLibrary fresh;
-  fake_.Add(kOut, 1, 0);
-  fake_.Add(kOut, 5, 1);
+  fake_.Add(kOutFlow, 1, 0);
+  fake_.Add(kOutFlow, 5, 1);
   CAudioBridge other(loader_, nullptr);
   other.SelectEndpoints();
   EXPECT_EQ(other.Output().record.id, 0u);
@@ -158,7 +158,7 @@ TEST_F(AudioBridgeTest, OutputTypesAreLookedForInTheirOrderAndNoneUsableLeavesZe
 
 TEST_F(AudioBridgeTest, ASixFieldFeatureAnswerIsReportedAndLeavesNoFlags) {
   AnswerLikeAHeadset();
-  fake_.Answer(kIn, "GetSupportFeature", "131184,1,48000,10,4,-24");
+  fake_.Answer(kInFlow, "GetSupportFeature", "131184,1,48000,10,4,-24");
   bridge_.InitAudio(state_);
   EXPECT_EQ(notices_, std::vector<std::string>{"UpdateAPOAvailable failed!"});
   EXPECT_EQ(bridge_.Input().featureFlags, 0u);
@@ -176,7 +176,7 @@ TEST_F(AudioBridgeTest, AFailingInitIsShownAndTheStartGoesOn) {
 }
 
 TEST_F(AudioBridgeTest, WithoutOutputEndpointsNothingIsAskedAfterTheCount) {
-  fake_.Add(kIn, 2, 1);
+  fake_.Add(kInFlow, 2, 1);
   bridge_.InitAudio(state_);
   EXPECT_EQ(fake_.Calls(), "");
   EXPECT_EQ(bridge_.Input().record.id, 0u);
@@ -184,8 +184,8 @@ TEST_F(AudioBridgeTest, WithoutOutputEndpointsNothingIsAskedAfterTheCount) {
 
 TEST_F(AudioBridgeTest, OnlyAFailedGetAtStartUpIsAnsweredWithTheDefault) {
   AnswerLikeAHeadset();
-  fake_.Answer(kIn, "MuteControl", "0");
-  fake_.Answer(kOut, "EQ_Slider3", "5");
+  fake_.Answer(kInFlow, "MuteControl", "0");
+  fake_.Answer(kOutFlow, "EQ_Slider3", "5");
   bridge_.InitAudio(state_);
   // Got fine: not set.
   EXPECT_FALSE(fake_.Called("set 1 MuteControl i:0/f:0.000 -")) << fake_.Calls();
@@ -203,13 +203,13 @@ TEST_F(AudioBridgeTest, OnlyAFailedGetAtStartUpIsAnsweredWithTheDefault) {
 
 TEST_F(AudioBridgeTest, TheSoundStateIsReadAsTheLibraryReportsIt) {
   AnswerLikeAHeadset();
-  fake_.Answer(kIn, "MuteControl", "1");
-  fake_.Answer(kIn, "VolumeScalarControl", "0.290000");
-  fake_.Answer(kIn, "GetAAMaxVol", "0.00");
-  fake_.Answer(kIn, "AAMuteControl", "0");
-  fake_.Answer(kIn, "AAVolumeScalarControl", "0.75");
-  fake_.Answer(kIn, "Enable_MAGICVOICE", "1");
-  fake_.Answer(kIn, "MagicVoice_Selection", "2");
+  fake_.Answer(kInFlow, "MuteControl", "1");
+  fake_.Answer(kInFlow, "VolumeScalarControl", "0.290000");
+  fake_.Answer(kInFlow, "GetAAMaxVol", "0.00");
+  fake_.Answer(kInFlow, "AAMuteControl", "0");
+  fake_.Answer(kInFlow, "AAVolumeScalarControl", "0.75");
+  fake_.Answer(kInFlow, "Enable_MAGICVOICE", "1");
+  fake_.Answer(kInFlow, "MagicVoice_Selection", "2");
   bridge_.InitAudio(state_);
   EXPECT_EQ(state_.micOn, 0);
   EXPECT_EQ(state_.micLevel, 29);
@@ -221,9 +221,9 @@ TEST_F(AudioBridgeTest, TheSoundStateIsReadAsTheLibraryReportsIt) {
 
 TEST_F(AudioBridgeTest, UnreportedOrOutOfRangeValuesLeaveTheirSettings) {
   AnswerLikeAHeadset();
-  fake_.Answer(kIn, "AAMuteControl", "0");  // but GetAAMaxVol fails: not read
-  fake_.Answer(kIn, "MagicVoice_Selection", "5");
-  fake_.Answer(kIn, "VolumeScalarControl", "loud");
+  fake_.Answer(kInFlow, "AAMuteControl", "0");  // but GetAAMaxVol fails: not read
+  fake_.Answer(kInFlow, "MagicVoice_Selection", "5");
+  fake_.Answer(kInFlow, "VolumeScalarControl", "loud");
   state_ = AudioState{0, 2, 1, 33, 0, 44};
   bridge_.InitAudio(state_);
   EXPECT_EQ(state_.magicType, 2);

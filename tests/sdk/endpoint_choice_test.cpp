@@ -65,7 +65,7 @@ TEST_F(EndpointChoiceTest, TheChosenRecordsReachTheHeadsetsNodesAndNoOther) {
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kOutput, "Enable_EQ_GFX", 1), 0);
   EXPECT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
     const auto into = LinkedInto(d, kTestHeadsetSink);
-    return std::find(into.begin(), into.end(), "talmi-kt380.equaliser.output") != into.end();
+    return std::find(into.begin(), into.end(), kEqOutputNode) != into.end();
   }));
   EXPECT_TRUE(LinkedInto(pw_.Dump(), kSpeakers).empty());
 }
@@ -94,7 +94,7 @@ TEST_F(EndpointChoiceTest, WithoutThePitchShifterTheVoiceChangerIsUnsupportedAnd
   EXPECT_EQ(state_.magicEnable, 1);
   EXPECT_EQ(state_.magicType, 3);
   EXPECT_EQ(bridge_.SetInt(AudioFlow::kInput, "Enable_MAGICVOICE", 1), OSCONF_E_UNSUPPORTED);
-  EXPECT_EQ(FindNode(pw_.Dump(), "talmi-kt380.voice"), nullptr);
+  EXPECT_EQ(FindNode(pw_.Dump(), kVoiceNode), nullptr);
 }
 
 }  // namespace

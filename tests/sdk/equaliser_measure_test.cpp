@@ -28,7 +28,7 @@ TEST_F(EqualiserMeasureTest, Band5At6DbDoublesA1kHzToneAndAtMinus6HalvesIt) {
     ASSERT_EQ(bridge_.SetInt(AudioFlow::kOutput, ("EQ_Slider" + std::to_string(band + 1)).c_str(), 0), 0);
   }
   ASSERT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
-    return DefaultNode(d, "default.audio.sink") == "talmi-kt380.equaliser";
+    return DefaultNode(d, "default.audio.sink") == kEqNode;
   }));
   const double flat = LevelWithBand5(0);
   ASSERT_GT(flat, 0.1) << "the tone did not reach the headset's sink";

@@ -10,17 +10,6 @@
 namespace talmi::test {
 namespace {
 
-constexpr const char* kEq = "talmi-kt380.equaliser";
-constexpr const char* kEqOut = "talmi-kt380.equaliser.output";
-constexpr const char* kVoice = "talmi-kt380.voice";
-constexpr const char* kVoiceIn = "talmi-kt380.voice.input";
-constexpr const char* kNoise = "talmi-kt380.noise";
-constexpr const char* kNoiseIn = "talmi-kt380.noise.input";
-
-bool Contains(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-
 std::string Band(int i) { return "EQ_Slider" + std::to_string(i + 1); }
 std::string Gain(int i) { return "eq_band_" + std::to_string(i + 1) + ":Gain"; }
 
@@ -32,7 +21,7 @@ class FiltersTest : public SoundFixture {
     }
   }
   bool EqShows(const std::array<int, 10>& gains) {
-    return NodeReaches(kEq, [&](const NodeProps& p) {
+    return NodeReaches(kEqNode, [&](const NodeProps& p) {
       for (int i = 0; i < 10; ++i) {
         auto g = Control(p, Gain(i));
         if (!g || std::lround(*g) != gains[i]) return false;
@@ -45,12 +34,12 @@ class FiltersTest : public SoundFixture {
 TEST_F(FiltersTest, TheEqualiserCarriesTheTenGainsAndIsRoutedToWhileOn) {
   const std::array<int, 10> preset6 = {7, 14, -13, -6, -1, 8, 13, 7, 2, 6};
   SetBands(preset6);  // while off: kept for when it comes on
-  EXPECT_EQ(FindNode(pw_.Dump(), kEq), nullptr);
+  EXPECT_EQ(FindNode(pw_.Dump(), kEqNode), nullptr);
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kOutput, "Enable_EQ_GFX", 1), 0);
   EXPECT_TRUE(EqShows(preset6));
   EXPECT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
-    return DefaultNode(d, "default.audio.sink") == kEq &&
-           Contains(LinkedInto(d, kTestHeadsetSink), kEqOut);
+    return DefaultNode(d, "default.audio.sink") == kEqNode &&
+           Contains(LinkedInto(d, kTestHeadsetSink), kEqOutputNode);
   }));
 
   const std::array<int, 10> preset11 = {18, 14, 8, 2, -3, -6, -1, 2, 5, 6};
@@ -61,7 +50,7 @@ TEST_F(FiltersTest, TheEqualiserCarriesTheTenGainsAndIsRoutedToWhileOn) {
   EXPECT_EQ(band, 18);
 
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kOutput, "Enable_EQ_GFX", 0), 0);
-  EXPECT_TRUE(NodeGone(kEq));
+  EXPECT_TRUE(NodeGone(kEqNode));
   EXPECT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
     return DefaultNode(d, "default.audio.sink") == kTestHeadsetSink;
   }));
@@ -72,7 +61,7 @@ TEST_F(FiltersTest, AGainOutOfRangeFailsAndTheFilterKeepsItsValue) {
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kOutput, "EQ_Slider3", 9), 0);
   EXPECT_EQ(bridge_.SetInt(AudioFlow::kOutput, "EQ_Slider3", 25), OSCONF_E_ARGUMENT);
   EXPECT_EQ(bridge_.SetInt(AudioFlow::kOutput, "Enable_EQ_GFX", 2), OSCONF_E_ARGUMENT);
-  EXPECT_TRUE(NodeReaches(kEq, [](const NodeProps& p) {
+  EXPECT_TRUE(NodeReaches(kEqNode, [](const NodeProps& p) {
     auto g = Control(p, Gain(2));
     return g && std::lround(*g) == 9;
   }));
@@ -81,17 +70,17 @@ TEST_F(FiltersTest, AGainOutOfRangeFailsAndTheFilterKeepsItsValue) {
 TEST_F(FiltersTest, TheVoiceChangerSitsOnTheMicrophoneWithItsPresetAndGoesWhenOff) {
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kInput, "MagicVoice_Selection", 0), 0);
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kInput, "Enable_MAGICVOICE", 1), 0);
-  EXPECT_TRUE(NodeReaches(kVoiceIn, [](const NodeProps& p) {
+  EXPECT_TRUE(NodeReaches(kVoiceInputNode, [](const NodeProps& p) {
     auto semitones = Control(p, "voice:Semitones");
     return semitones && std::lround(*semitones) == -4;
-  })) << Describe(kVoiceIn);
+  })) << Describe(kVoiceInputNode);
   EXPECT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
-    return Contains(LinkedInto(d, kVoiceIn), kTestHeadsetSource) &&
-           DefaultNode(d, "default.audio.source") == kVoice;
+    return Contains(LinkedInto(d, kVoiceInputNode), kTestHeadsetSource) &&
+           DefaultNode(d, "default.audio.source") == kVoiceNode;
   }));
   // The fourth preset: an octave up.
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kInput, "MagicVoice_Selection", 3), 0);
-  EXPECT_TRUE(NodeReaches(kVoiceIn, [](const NodeProps& p) {
+  EXPECT_TRUE(NodeReaches(kVoiceInputNode, [](const NodeProps& p) {
     auto octaves = Control(p, "voice:Octaves");
     auto semitones = Control(p, "voice:Semitones");
     return octaves && semitones && std::lround(*octaves) == 1 && std::lround(*semitones) == 0;
@@ -104,7 +93,7 @@ TEST_F(FiltersTest, TheVoiceChangerSitsOnTheMicrophoneWithItsPresetAndGoesWhenOf
   EXPECT_EQ(state_.magicType, 4);
 
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kInput, "Enable_MAGICVOICE", 0), 0);
-  EXPECT_TRUE(NodeGone(kVoice));
+  EXPECT_TRUE(NodeGone(kVoiceNode));
   EXPECT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
     return DefaultNode(d, "default.audio.source") == kTestHeadsetSource;
   }));
@@ -113,18 +102,18 @@ TEST_F(FiltersTest, TheVoiceChangerSitsOnTheMicrophoneWithItsPresetAndGoesWhenOf
 TEST_F(FiltersTest, NoiseSuppressionComesBeforeTheVoiceChanger) {
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kInput, "Enable_ENC_LFX", 1), 0);
   EXPECT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
-    return Contains(LinkedInto(d, kNoiseIn), kTestHeadsetSource) &&
-           DefaultNode(d, "default.audio.source") == kNoise;
+    return Contains(LinkedInto(d, kNoiseInputNode), kTestHeadsetSource) &&
+           DefaultNode(d, "default.audio.source") == kNoiseNode;
   }));
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kInput, "Enable_MAGICVOICE", 1), 0);
   EXPECT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
-    return Contains(LinkedInto(d, kVoiceIn), kNoise) &&
-           DefaultNode(d, "default.audio.source") == kVoice;
+    return Contains(LinkedInto(d, kVoiceInputNode), kNoiseNode) &&
+           DefaultNode(d, "default.audio.source") == kVoiceNode;
   }));
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kInput, "Enable_ENC_LFX", 0), 0);
-  EXPECT_TRUE(NodeGone(kNoise));
+  EXPECT_TRUE(NodeGone(kNoiseNode));
   EXPECT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
-    return Contains(LinkedInto(d, kVoiceIn), kTestHeadsetSource);
+    return Contains(LinkedInto(d, kVoiceInputNode), kTestHeadsetSource);
   }));
   int32_t on = -1;
   ASSERT_EQ(bridge_.GetInt(AudioFlow::kInput, "Enable_ENC_LFX", on), 0);
@@ -143,17 +132,17 @@ TEST_F(FiltersTest, FeaturesWithoutAFilterAnswerUnsupportedAndOnlyOffSucceeds) {
 
 TEST_F(FiltersTest, ASetOnAnUnpluggedHeadsetFailsAndItsFiltersGoWithIt) {
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kOutput, "Enable_EQ_GFX", 1), 0);
-  ASSERT_NE(FindNode(pw_.Dump(), kEq), nullptr);
+  ASSERT_NE(FindNode(pw_.Dump(), kEqNode), nullptr);
   const Json::Value dump = pw_.Dump();
   const Json::Value* sink = FindNode(dump, kTestHeadsetSink);
   ASSERT_NE(sink, nullptr);
   ASSERT_TRUE(pw_.DestroyNode((*sink)["id"].asInt()));
-  EXPECT_TRUE(NodeGone(kEq));
+  EXPECT_TRUE(NodeGone(kEqNode));
   EXPECT_EQ(bridge_.SetInt(AudioFlow::kOutput, "EQ_Slider1", 3), OSCONF_E_NO_DEVICE);
   // Plugged in again: the equaliser comes back in front of it.
   ASSERT_GE(pw_.AddNode(HeadsetNodes()[0]), 0);
   EXPECT_TRUE(pw_.WaitUntil([](const Json::Value& d) {
-    return Contains(LinkedInto(d, kTestHeadsetSink), kEqOut);
+    return Contains(LinkedInto(d, kTestHeadsetSink), kEqOutputNode);
   }));
 }
 

@@ -8,20 +8,6 @@
 namespace talmi::test {
 namespace {
 
-constexpr int32_t kMicChannel = -1;
-constexpr int32_t kMonitorChannel = 0;
-constexpr const char* kMonitorOut = "talmi-kt380.monitor";
-constexpr const char* kMonitorIn = "talmi-kt380.monitor.input";
-
-bool AllNear(const std::vector<float>& v, float want) {
-  return !v.empty() &&
-         std::all_of(v.begin(), v.end(), [&](float x) { return std::abs(x - want) < 1e-4f; });
-}
-
-bool Contains(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-
 using MicrophoneTest = SoundFixture;
 
 TEST_F(MicrophoneTest, LevelAndMuteReachTheSourceNodeAndReadBack) {
@@ -56,30 +42,30 @@ TEST_F(MicrophoneTest, EveryLevelReadsBackAsTheLevelSet) {
 }
 
 TEST_F(MicrophoneTest, TheLoopbackAppearsWithItsLevelFollowsItAndGoesWhenMuted) {
-  EXPECT_EQ(FindNode(pw_.Dump(), kMonitorOut), nullptr);  // monitoring starts off
+  EXPECT_EQ(FindNode(pw_.Dump(), kMonitorNode), nullptr);  // monitoring starts off
   bridge_.ReadAudioState(state_);
   EXPECT_EQ(state_.monitorOn, 0);
 
   ASSERT_EQ(bridge_.SetFloat(AudioFlow::kInput, "AAVolumeScalarControl", 0.30f, &kMonitorChannel), 0);
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kInput, "AAMuteControl", 0), 0);
-  EXPECT_TRUE(NodeReaches(kMonitorOut, [](const NodeProps& p) { return AllNear(p.channelVolumes, 0.027f); }));
+  EXPECT_TRUE(NodeReaches(kMonitorNode, [](const NodeProps& p) { return AllNear(p.channelVolumes, 0.027f); }));
   Json::Value dump;
   EXPECT_TRUE(pw_.WaitUntil(
       [](const Json::Value& d) {
-        return Contains(LinkedInto(d, kTestHeadsetSink), kMonitorOut) &&
-               Contains(LinkedInto(d, kMonitorIn), kTestHeadsetSource);
+        return Contains(LinkedInto(d, kTestHeadsetSink), kMonitorNode) &&
+               Contains(LinkedInto(d, kMonitorInputNode), kTestHeadsetSource);
       },
       5000, &dump));
 
   ASSERT_EQ(bridge_.SetFloat(AudioFlow::kInput, "AAVolumeScalarControl", 0.60f, &kMonitorChannel), 0);
-  EXPECT_TRUE(NodeReaches(kMonitorOut, [](const NodeProps& p) { return AllNear(p.channelVolumes, 0.216f); }));
+  EXPECT_TRUE(NodeReaches(kMonitorNode, [](const NodeProps& p) { return AllNear(p.channelVolumes, 0.216f); }));
   bridge_.ReadAudioState(state_);
   EXPECT_EQ(state_.monitorOn, 1);
   EXPECT_EQ(state_.monitorLevel, 60);
 
   ASSERT_EQ(bridge_.SetInt(AudioFlow::kInput, "AAMuteControl", 1), 0);
-  EXPECT_TRUE(NodeGone(kMonitorOut));
-  EXPECT_TRUE(NodeGone(kMonitorIn));
+  EXPECT_TRUE(NodeGone(kMonitorNode));
+  EXPECT_TRUE(NodeGone(kMonitorInputNode));
   bridge_.ReadAudioState(state_);
   EXPECT_EQ(state_.monitorOn, 0);
   EXPECT_EQ(state_.monitorLevel, 60);  // kept for the next time it is switched on

@@ -8,9 +8,6 @@
 namespace talmi::test {
 namespace {
 
-constexpr int32_t kMicChannel = -1;
-constexpr int32_t kMonitorChannel = 0;
-
 using RestartTest = SoundFixture;
 
 TEST_F(RestartTest, TheValuesLastSetAreAppliedAgainAtTheNextStart) {
@@ -26,9 +23,9 @@ TEST_F(RestartTest, TheValuesLastSetAreAppliedAgainAtTheNextStart) {
 
   loader_.ConfLibUnInit();
   // The filters live only while the library runs.
-  EXPECT_TRUE(NodeGone("talmi-kt380.equaliser"));
-  EXPECT_TRUE(NodeGone("talmi-kt380.voice"));
-  EXPECT_TRUE(NodeGone("talmi-kt380.monitor"));
+  EXPECT_TRUE(NodeGone(kEqNode));
+  EXPECT_TRUE(NodeGone(kVoiceNode));
+  EXPECT_TRUE(NodeGone(kMonitorNode));
   // Meanwhile somebody else turns the microphone up and unmutes it.
   const Json::Value dump = pw_.Dump();
   const Json::Value* mic = FindNode(dump, kTestHeadsetSource);
@@ -42,18 +39,18 @@ TEST_F(RestartTest, TheValuesLastSetAreAppliedAgainAtTheNextStart) {
   EXPECT_TRUE(NodeReaches(kTestHeadsetSource, [](const NodeProps& p) {
     return p.mute && !p.channelVolumes.empty() && std::abs(p.channelVolumes[0] - 0.343f) < 1e-4f;
   })) << Describe(kTestHeadsetSource);
-  EXPECT_TRUE(NodeReaches("talmi-kt380.equaliser", [](const NodeProps& p) {
+  EXPECT_TRUE(NodeReaches(kEqNode, [](const NodeProps& p) {
     auto b2 = Control(p, "eq_band_2:Gain");
     auto b10 = Control(p, "eq_band_10:Gain");
     return b2 && b10 && std::lround(*b2) == -7 && std::lround(*b10) == 12;
   }));
-  EXPECT_TRUE(NodeReaches("talmi-kt380.voice.input", [](const NodeProps& p) {
+  EXPECT_TRUE(NodeReaches(kVoiceInputNode, [](const NodeProps& p) {
     auto semitones = Control(p, "voice:Semitones");
     return semitones && std::lround(*semitones) == 5;
   }));
-  EXPECT_TRUE(NodeReaches("talmi-kt380.monitor", [](const NodeProps& p) {
+  EXPECT_TRUE(NodeReaches(kMonitorNode, [](const NodeProps& p) {
     return p.channelVolumes.size() == 2 && std::abs(p.channelVolumes[0] - 0.008f) < 1e-4f;
-  })) << Describe("talmi-kt380.monitor");
+  })) << Describe(kMonitorNode);
   EXPECT_EQ(state_.micOn, 0);
   EXPECT_EQ(state_.micLevel, 70);
   EXPECT_EQ(state_.monitorOn, 1);
@@ -67,7 +64,7 @@ TEST_F(RestartTest, ABrokenStateFileStartsFromTheDefaults) {
   const std::string path = pw_.Folder() + "/state/talmi-kt380/osConfLib.state";
   std::ofstream(path) << "garbage\n\t\t\nlibrary\teq.enabled\tnot-a-number\nno tabs at all\n";
   RestartLibrary();
-  EXPECT_EQ(FindNode(pw_.Dump(), "talmi-kt380.equaliser"), nullptr);
+  EXPECT_EQ(FindNode(pw_.Dump(), kEqNode), nullptr);
   int32_t on = -1;
   ASSERT_EQ(bridge_.GetInt(AudioFlow::kOutput, "Enable_EQ_GFX", on), 0);
   EXPECT_EQ(on, 0);

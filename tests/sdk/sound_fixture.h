@@ -3,6 +3,10 @@
 // loaded through the program's loader, and the bridge initialised on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +15,28 @@
 #include "tests/pipewire/pipewire_session.h"
 
 namespace talmi::test {
+
+// Channel selectors: the microphone path, the monitoring path.
+inline constexpr int32_t kMicChannel = -1;
+inline constexpr int32_t kMonitorChannel = 0;
+
+// The library's own nodes.
+inline constexpr const char* kEqNode = "talmi-kt380.equaliser";
+inline constexpr const char* kEqOutputNode = "talmi-kt380.equaliser.output";
+inline constexpr const char* kVoiceNode = "talmi-kt380.voice";
+inline constexpr const char* kVoiceInputNode = "talmi-kt380.voice.input";
+inline constexpr const char* kNoiseNode = "talmi-kt380.noise";
+inline constexpr const char* kNoiseInputNode = "talmi-kt380.noise.input";
+inline constexpr const char* kMonitorNode = "talmi-kt380.monitor";
+inline constexpr const char* kMonitorInputNode = "talmi-kt380.monitor.input";
+
+inline bool Contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+inline bool AllNear(const std::vector<float>& v, float want) {
+  return !v.empty() &&
+         std::all_of(v.begin(), v.end(), [&](float x) { return std::abs(x - want) < 1e-4f; });
+}
 
 class SoundFixture : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/include/os_conf_lib.h"
+#include "platform/audio/os_conf_lib.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 

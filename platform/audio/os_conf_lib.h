@@ -1,6 +1,7 @@
 /* The audio configuration library's entry points, as the program resolves
- * them by name from SDK/libosConfLib.so. Plain C: the program and the
- * library are built apart and meet only through this header. */
+ * them by name from SDK/libosConfLib.so. Plain C: the program declares what
+ * it expects here, the library (sdk/) implements it; they are built apart
+ * and meet only through this header. */
 #ifndef TALMI_OS_CONF_LIB_H
 #define TALMI_OS_CONF_LIB_H
 

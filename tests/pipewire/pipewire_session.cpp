@@ -455,6 +455,7 @@ std::vector<std::string> LinkedInto(const Json::Value& dump, const std::string& 
 
 double SteadyRms(const std::vector<float>& samples, double edgeSeconds) {
   constexpr float kThreshold = 1e-3f;
+  constexpr size_t kBlock = kRate / 20 * 2;  // 50 ms of stereo
   size_t first = samples.size();
   size_t last = 0;
   for (size_t i = 0; i < samples.size(); ++i) {
@@ -464,11 +465,18 @@ double SteadyRms(const std::vector<float>& samples, double edgeSeconds) {
     }
   }
   const size_t edge = static_cast<size_t>(edgeSeconds * kRate * 2);
-  if (first >= samples.size() || last < first + 3 * edge) return 0.0;
-  double sum = 0;
-  size_t n = 0;
-  for (size_t i = first + edge; i < last - edge; ++i, ++n) sum += double(samples[i]) * samples[i];
-  return n == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(n));
+  if (first >= samples.size() || last < first + 2 * edge + kBlock) return 0.0;
+  // The median of 50 ms blocks: a dropout on a loaded machine spoils a block
+  // or two, not the figure.
+  std::vector<double> blocks;
+  for (size_t b = first + edge; b + kBlock <= last - edge; b += kBlock) {
+    double sum = 0;
+    for (size_t i = b; i < b + kBlock; ++i) sum += double(samples[i]) * samples[i];
+    blocks.push_back(std::sqrt(sum / kBlock));
+  }
+  if (blocks.empty()) return 0.0;
+  std::nth_element(blocks.begin(), blocks.begin() + blocks.size() / 2, blocks.end());
+  return blocks[blocks.size() / 2];
 }
 
 }  // namespace talmi::test

@@ -114,8 +114,9 @@ std::optional<float> Control(const NodeProps& p, const std::string& name);
 std::string DefaultNode(const Json::Value& dump, const std::string& key);
 // Node names linked into (input of) the node named name.
 std::vector<std::string> LinkedInto(const Json::Value& dump, const std::string& name);
-// Root-mean-square of the samples from the first to the last one above
-// threshold, leaving out edgeSeconds at each end (48 kHz stereo).
+// The level of a recorded tone (48 kHz stereo): the median root-mean-square
+// of 50 ms blocks between the first and the last sample above the noise,
+// leaving out edgeSeconds at each end.
 double SteadyRms(const std::vector<float>& samples, double edgeSeconds = 0.2);
 
 }  // namespace talmi::test

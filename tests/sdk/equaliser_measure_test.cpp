@@ -35,7 +35,7 @@ TEST_F(EqualiserMeasureTest, Band5At6DbDoublesA1kHzToneAndAtMinus6HalvesIt) {
   EXPECT_NEAR(flat, 0.2 / std::sqrt(2.0), 0.02);  // 0 dB everywhere: the tone as played
   const double up = LevelWithBand5(6);
   const double down = LevelWithBand5(-6);
-  std::printf("1 kHz through band 5: +6 -> %+.2f dB, -6 -> %+.2f dB\n", 20 * std::log10(up / flat),
+  std::printf("1 kHz through band 5 (flat %.4f): +6 -> %+.2f dB, -6 -> %+.2f dB\n", flat, 20 * std::log10(up / flat),
               20 * std::log10(down / flat));
   EXPECT_NEAR(20 * std::log10(up / flat), 6.0, 1.0) << up << " vs " << flat;
   EXPECT_NEAR(20 * std::log10(down / flat), -6.0, 1.0) << down << " vs " << flat;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks that no include points up the layer order (scripts/check-layers.sh),
-# then builds and runs the suite in three configurations, each with the fuzz
-# corpus replays (fuzz_corpus.*):
-#   plain        the whole suite, optimised with debug info;
-#   asan         the whole suite under AddressSanitizer + UBSan;
-#   tsan         the threaded layers under ThreadSanitizer: the transport,
-#                sim and platform tests and the toolkit's window tests.
+# then builds and runs the suite in three configurations:
+#   plain        the whole suite with the fuzz corpus replays (fuzz_corpus.*),
+#                optimised with debug info;
+#   asan         the same under AddressSanitizer + UBSan;
+#   tsan         the threads under ThreadSanitizer: the transport, sim and
+#                platform tests, the toolkit's window tests, the page threads
+#                and the main window's workers (no corpus replays: they are
+#                single-threaded).
 # Prints the time each configuration took and its compiler cache hit rate.
 # CONFIGS="plain asan" (or any subset) runs fewer.
 set -euo pipefail
@@ -43,15 +45,18 @@ run_asan() {
       ctest --output-on-failure -j "$JOBS")
 }
 
-# The programs ThreadSanitizer checks, and the toolkit tests among them that
-# run windows, menus, the tray and cross-thread notifications.
-TSAN_TARGETS="test_transport test_sim test_platform test_toolkit talmi-winmsg"
-TSAN_TOOLKIT_FILTER='WindowTest.*:WindowBehaviourTest.*:MenuTest.*:TrayTest.*:NotifyTest.*'
+# The programs ThreadSanitizer checks. Under TALMI_TSAN the toolkit, devices
+# and app test programs are built from their threaded tests alone (their
+# CMakeLists name them: windows, menus, the tray and cross-thread notices;
+# the page threads; the main window's workers and the bus), so everything
+# built here runs.
+TSAN_PROGRAMS="transport/test_transport sim/test_sim platform/test_platform toolkit/test_toolkit
+  devices/test_devices app/test_app"
 
 run_tsan() {
-  local replays
-  replays=$(sed -n 's/^ *"\([a-z_]*_fuzzer\) .*/\1_replay/p' fuzz/CMakeLists.txt | tr '\n' ' ')
-  configure_and_build build-tsan "$TSAN_TARGETS $replays" \
+  local targets
+  targets=$(for t in $TSAN_PROGRAMS; do basename "$t"; done | tr '\n' ' ')
+  configure_and_build build-tsan "$targets talmi-winmsg" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMI_TSAN=ON -DTALMI_BENCH=OFF || return 1
   # Some kernels randomise mmap more than ThreadSanitizer's memory layout
   # allows; without address randomisation it runs everywhere.
@@ -60,14 +65,10 @@ run_tsan() {
   export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
   local failed=0
   local t
-  for t in transport/test_transport sim/test_sim platform/test_platform; do
+  for t in $TSAN_PROGRAMS; do
     echo "== tsan: $t"
-    "${launch[@]}" "build-tsan/tests/$t" --gtest_brief=1 || failed=1
+    QT_QPA_PLATFORM=offscreen "${launch[@]}" "build-tsan/tests/$t" --gtest_brief=1 || failed=1
   done
-  echo "== tsan: toolkit/test_toolkit ($TSAN_TOOLKIT_FILTER)"
-  QT_QPA_PLATFORM=offscreen "${launch[@]}" build-tsan/tests/toolkit/test_toolkit --gtest_brief=1 \
-    --gtest_filter="$TSAN_TOOLKIT_FILTER" || failed=1
-  (cd build-tsan && ctest --output-on-failure -j "$JOBS" -R '^fuzz_corpus\.') || failed=1
   return "$failed"
 }
 

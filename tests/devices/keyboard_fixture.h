@@ -15,18 +15,12 @@
 #include "devices/keyboard/orvane_keyboard_device.h"
 #include "profiles/macro_library.h"
 #include "tests/devices/sim_page_fixture.h"
+#include "tests/platform/test_wait.h"
 #include "tests/support/test_paths.h"
 #include "toolkit/controls/layouts.h"
 #include "ui/device_key_button_ui.h"
 
 namespace talmi::test {
-
-// Until cond holds or a generous bound passes (the listener threads deliver
-// on their own time); the assertion is on cond, never on the time taken.
-inline bool WaitFor(const std::function<bool()>& cond) {
-  for (int i = 0; i < 2000 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return cond();
-}
 
 class KeyboardPageTest : public SimPageTest {
  protected:

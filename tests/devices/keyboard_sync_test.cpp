@@ -23,7 +23,7 @@ TEST_F(KeyboardSyncTest, ResyncCodeAsksForATimedReread) {
   // The keyboard changes its lighting by itself, then says so.
   ASSERT_TRUE(kb_.keyboard->PatchRegion(CSimPeripheral::kSettings, 2, std::vector<uint8_t>{1}));
   ASSERT_TRUE(kb_.keyboard->SendConsumerUsage(kSimUsageResync));
-  ASSERT_TRUE(WaitFor([&] { return page->LastSyncCode() == kKbSyncResync; }));
+  ASSERT_TRUE(WaitUntil([&] { return page->LastSyncCode() == kKbSyncResync; }));
   EXPECT_TRUE(page->TakeResyncRequest());
   EXPECT_FALSE(page->TakeResyncRequest());  // once
   page->ResyncFromDevice();  // what timer 1002 runs
@@ -38,7 +38,7 @@ TEST_F(KeyboardSyncTest, ProfileListCodeReloadsTheProfileFileToo) {
   ASSERT_EQ(page->Profile().Save(), 1);
   EXPECT_EQ(page->GetKeyAssignments()[0].current, (AssignmentCode{0x20, 0, 0x29}));
   ASSERT_TRUE(kb_.keyboard->SendConsumerUsage(kSimUsageProfileListChanged));
-  ASSERT_TRUE(WaitFor([&] { return page->LastSyncCode() == kKbSyncProfileList; }));
+  ASSERT_TRUE(WaitUntil([&] { return page->LastSyncCode() == kKbSyncProfileList; }));
   ASSERT_TRUE(page->TakeResyncRequest());
   page->ResyncFromDevice();
   EXPECT_EQ(page->GetKeyAssignments()[0].current, (AssignmentCode{0x20, 0, 0x04}));
@@ -61,9 +61,9 @@ TEST_F(KeyboardSyncTest, ProfileCodesSetTheActiveProfileAndTheLightByte) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.withLight ? kb_.keyboard->SwitchProfileAndLight(c.profile, c.light)
                             : kb_.keyboard->SwitchProfile(c.profile));
-    ASSERT_TRUE(WaitFor([&] { return page->GetSettingsBlock().head.activeProfile == c.profile; }));
+    ASSERT_TRUE(WaitUntil([&] { return page->GetSettingsBlock().head.activeProfile == c.profile; }));
     if (c.withLight) {
-      EXPECT_TRUE(WaitFor([&] { return page->GetSettingsBlock().onboardLight == c.light; }));
+      EXPECT_TRUE(WaitUntil([&] { return page->GetSettingsBlock().onboardLight == c.light; }));
     }
   }
 }
@@ -72,7 +72,7 @@ TEST_F(KeyboardSyncTest, HeartbeatsAreOnlyCounted) {
   COrvaneKeyboardDevice* page = StartListening();
   ASSERT_TRUE(kb_.keyboard->SendConsumerUsage(kSimUsageHeartbeat));
   ASSERT_TRUE(kb_.keyboard->SendConsumerUsage(kSimUsageHeartbeat));
-  ASSERT_TRUE(WaitFor([&] { return page->HeartbeatCount() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return page->HeartbeatCount() == 2; }));
   EXPECT_FALSE(page->TakeResyncRequest());
 }
 
@@ -81,7 +81,7 @@ TEST_F(KeyboardSyncTest, ReopeningTheSameKindReplacesItsThread) {
   const std::string consumer = SimPath("keyboard", "&col03");
   ASSERT_EQ(page->OpenSyncInterface(consumer, kKbSyncCable), 1);
   ASSERT_TRUE(kb_.keyboard->SendConsumerUsage(kSimUsageHeartbeat));
-  ASSERT_TRUE(WaitFor([&] { return page->HeartbeatCount() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return page->HeartbeatCount() == 1; }));
   EXPECT_EQ(page->OpenSyncInterface("sim:nothing?vid_0000&pid_0000", kKbSyncCable), 0);
   page->CloseSyncInterfaces();
 }

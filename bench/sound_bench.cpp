@@ -59,15 +59,20 @@ struct SoundRig {
   ~SoundRig() { loader.ConfLibUnInit(); }
 
   // CPU seconds this process spent while pw-cat played file to target and
-  // another pw-cat recorded from recordFrom (a sink's monitor or a source).
-  double CpuWhile(const std::string& file, const std::string& target, const std::string& recordSink) {
+  // another pw-cat recorded from recordFrom (a sink's monitor or a source);
+  // negative when nothing was heard there.
+  double CpuWhile(const std::string& file, const std::string& target, const std::string& recordFrom,
+                  bool fromSinkMonitor, bool intoSource = false) {
     const double before = CpuSeconds();
-    pw.RecordWhilePlaying(file, target, recordSink);
-    return CpuSeconds() - before;
+    const std::vector<float> heard =
+        pw.RecordWhilePlaying(file, target, recordFrom, fromSinkMonitor, intoSource);
+    const double spent = CpuSeconds() - before;
+    return test::SteadyRms(heard) > 0.01 ? spent : -1;
   }
 };
 
 void ReportCpu(benchmark::State& state, double with, double without, double seconds) {
+  if (with < 0 || without < 0) return state.SkipWithError("the tone did not come through");
   state.counters["cpu_pct_of_core"] = (with - without) / seconds * 100.0;
   state.counters["cpu_s_with"] = with;
   state.counters["cpu_s_without"] = without;
@@ -83,12 +88,12 @@ void BM_EqualiserCpuPerSecondOfAudio(benchmark::State& state) {
   PipeWireSession::WriteToneFile(tone, 1000.f, 0.2f, seconds);
   const int gains[10] = {7, 14, -13, -6, -1, 8, 13, 7, 2, 6};
   for (auto _ : state) {
-    const double without = rig.CpuWhile(tone, test::kTestHeadsetSink, test::kTestHeadsetSink);
+    const double without = rig.CpuWhile(tone, test::kTestHeadsetSink, test::kTestHeadsetSink, true);
     rig.bridge.SetInt(AudioFlow::kOutput, "Enable_EQ_GFX", 1);
     for (int i = 0; i < 10; ++i) {
       rig.bridge.SetInt(AudioFlow::kOutput, ("EQ_Slider" + std::to_string(i + 1)).c_str(), gains[i]);
     }
-    const double with = rig.CpuWhile(tone, "talmi-kt380.equaliser", test::kTestHeadsetSink);
+    const double with = rig.CpuWhile(tone, "talmi-kt380.equaliser", test::kTestHeadsetSink, true);
     rig.bridge.SetInt(AudioFlow::kOutput, "Enable_EQ_GFX", 0);
     ReportCpu(state, with, without, seconds);
   }
@@ -96,7 +101,7 @@ void BM_EqualiserCpuPerSecondOfAudio(benchmark::State& state) {
 BENCHMARK(BM_EqualiserCpuPerSecondOfAudio)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The pitch shifter on the microphone: a tone played into the (virtual)
-// microphone while the voice changer's output is recorded.
+// microphone while the voice changer's output is recorded (mono, as it runs).
 void BM_VoiceChangerCpuPerSecondOfAudio(benchmark::State& state) {
   SoundRig rig;
   if (!rig.ok) return state.SkipWithError("no PipeWire or no library");
@@ -104,14 +109,16 @@ void BM_VoiceChangerCpuPerSecondOfAudio(benchmark::State& state) {
   const std::string tone = rig.pw.Folder() + "/voice.wav";
   PipeWireSession::WriteToneFile(tone, 220.f, 0.2f, seconds);
   for (auto _ : state) {
-    const double without = rig.CpuWhile(tone, test::kTestHeadsetSource, test::kTestHeadsetSource);
+    const double without = rig.CpuWhile(tone, test::kTestHeadsetSource, test::kTestHeadsetSource, false, true);
+    rig.bridge.SetInt(AudioFlow::kInput, "MagicVoice_Selection", static_cast<int32_t>(state.range(0)));
     rig.bridge.SetInt(AudioFlow::kInput, "Enable_MAGICVOICE", 1);
-    const double with = rig.CpuWhile(tone, test::kTestHeadsetSource, "talmi-kt380.voice");
+    const double with = rig.CpuWhile(tone, test::kTestHeadsetSource, "talmi-kt380.voice", false, true);
     rig.bridge.SetInt(AudioFlow::kInput, "Enable_MAGICVOICE", 0);
     ReportCpu(state, with, without, seconds);
   }
 }
-BENCHMARK(BM_VoiceChangerCpuPerSecondOfAudio)->Iterations(1)->Unit(benchmark::kSecond);
+// One run per preset (0-3): the formant-preserving ones cost more.
+BENCHMARK(BM_VoiceChangerCpuPerSecondOfAudio)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Another client's view of one node's filter controls.
 class PropsWatcher {

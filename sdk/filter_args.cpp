@@ -80,6 +80,8 @@ std::string EqualiserArgs(std::string_view sinkName, int channels,
          "node.passive = true stream.dont-remix = true " + Target(sinkName) + "} }";
 }
 
+// The pitch shifter runs at 16 kHz: voice keeps its 8 kHz band, which voice
+// chat carries, and the phase vocoder costs half of what it costs at 48 kHz.
 std::string VoiceChangerArgs(std::string_view sourceName, const std::string& pluginPath,
                              const VoicePreset& preset) {
   return "{ node.description = \"Headset voice changer\" media.name = \"Headset voice changer\" "
@@ -89,7 +91,7 @@ std::string VoiceChangerArgs(std::string_view sourceName, const std::string& plu
          " \"Octaves\" = " + std::to_string(preset.octaves) +
          " \"Formant Preserving\" = " + std::to_string(preset.formantPreserving) +
          " \"Cents\" = 0 \"Crispness\" = 3 \"Wet-Dry Mix\" = 0 } } ] } "
-         "audio.channels = 1 audio.position = [ MONO ] "
+         "audio.rate = 16000 audio.channels = 1 audio.position = [ MONO ] "
          "capture.props = { " + OwnNode(kVoiceInputName) +
          "node.passive = true " + Target(sourceName) + "} "
          "playback.props = { " + OwnNode(kVoiceSourceName) + kLowPriority +

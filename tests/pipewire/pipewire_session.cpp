@@ -344,21 +344,46 @@ bool PipeWireSession::WriteToneFile(const std::string& path, float hz, float amp
 
 std::vector<float> PipeWireSession::RecordWhilePlaying(const std::string& file,
                                                        const std::string& playTarget,
-                                                       const std::string& recordSink) {
+                                                       const std::string& recordFrom,
+                                                       bool fromSinkMonitor, bool intoSource) {
   const std::string recorded = folder_ + "/recorded.wav";
   ::unlink(recorded.c_str());
   Child recorder;
-  if (!Spawn({"/usr/bin/pw-cat", "--record", "--target", recordSink, "-P",
-              "{ stream.capture.sink = true }", "--format", "f32", "--rate", "48000",
-              "--channels", "2", recorded},
+  if (!Spawn({"/usr/bin/pw-cat", "--record", "--target", recordFrom, "-P",
+              fromSinkMonitor ? "{ stream.capture.sink = true }" : "{ }", "--format", "f32",
+              "--rate", "48000", "--channels", "2", recorded},
              folder_ + "/pw-cat-record.log", recorder)) {
     return {};
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::vector<std::string> play = {"/usr/bin/pw-cat", "--playback"};
-  if (!playTarget.empty()) play.insert(play.end(), {"--target", playTarget});
-  play.push_back(file);
-  const int played = Run(play, nullptr, 20000);
+  int played = -1;
+  if (intoSource) {
+    // Not linked by the session manager: the player waits until linked.
+    constexpr const char* kPlayer = "talmi-test.player";
+    Child player;
+    if (Spawn({"/usr/bin/pw-cat", "--playback", "--target", "0", "-P",
+               std::string("{ node.name = ") + kPlayer + " }", file},
+              folder_ + "/pw-cat-play.log", player)) {
+      const auto until = Clock::now() + std::chrono::milliseconds(5000);
+      bool linked = false;
+      while (!linked && Clock::now() < until) {
+        linked = Run({"/usr/bin/pw-link", std::string(kPlayer) + ":output_FL",
+                      playTarget + ":input_MONO"}) == 0;
+        if (!linked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      int status = 0;
+      played = linked && WaitChild(player.pid, 60000, &status) && WIFEXITED(status)
+                   ? WEXITSTATUS(status)
+                   : -1;
+      if (player.pid > 0 && !linked) End(player);
+      player.pid = -1;
+    }
+  } else {
+    std::vector<std::string> play = {"/usr/bin/pw-cat", "--playback"};
+    if (!playTarget.empty()) play.insert(play.end(), {"--target", playTarget});
+    play.push_back(file);
+    played = Run(play, nullptr, 60000);
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ::kill(recorder.pid, SIGINT);
   int status = 0;

@@ -77,11 +77,15 @@ class PipeWireSession {
 
   // Stereo float WAV of a sine.
   static bool WriteToneFile(const std::string& path, float hz, float amplitude, double seconds);
-  // Plays file to playTarget (a node name; empty: the default sink) while
-  // recording what reaches recordSink (its monitor): interleaved stereo
-  // samples at 48 kHz, empty on failure.
+  // Plays file to playTarget while recording recordFrom. playTarget is a
+  // sink's node name (empty: the default sink), or with intoSource a virtual
+  // source's, whose input the player is linked to by hand (the session
+  // manager links players to sinks only): a tone "spoken" into a microphone.
+  // recordFrom is a sink (its monitor) or, without fromSinkMonitor, a source.
+  // Interleaved stereo samples at 48 kHz, empty on failure.
   std::vector<float> RecordWhilePlaying(const std::string& file, const std::string& playTarget,
-                                        const std::string& recordSink);
+                                        const std::string& recordFrom, bool fromSinkMonitor = true,
+                                        bool intoSource = false);
 
  private:
   struct Child {

@@ -156,6 +156,11 @@ void CSimReceiverNode::SetRadioLatency(int ms) {
   radioLatencyMs_ = std::max(ms, 0);
 }
 
+uint64_t CSimReceiverNode::FramesWhileUnreachable() const {
+  std::lock_guard lk(NodeMutex());
+  return whileUnreachable_;
+}
+
 bool CSimReceiverNode::CarriesUnsolicited() const { return IsPresent() && LinkUp(); }
 
 void CSimReceiverNode::AnswerSelf(std::span<const uint8_t> frame, uint8_t command, uint8_t byte8,
@@ -175,6 +180,7 @@ bool CSimReceiverNode::Route(std::span<const uint8_t> frame,
     return true;
   }
   if (!reachable) {
+    ++whileUnreachable_;
     AnswerSelf(frame, kSimUnreachableCommand, kSimLinkDown, reply);
     return true;
   }

@@ -89,6 +89,10 @@ class CSimReceiverNode : public CSimDeviceNode {
   // Added to every forwarded reply.
   void SetRadioLatency(int ms);
 
+  // Frames other than link queries that the receiver answered with 0xAA
+  // itself because the device was out of reach (they never reached it).
+  [[nodiscard]] uint64_t FramesWhileUnreachable() const;
+
   [[nodiscard]] bool CarriesUnsolicited() const override;
 
  protected:
@@ -103,6 +107,7 @@ class CSimReceiverNode : public CSimDeviceNode {
   int unreachable_ = 0;
   uint8_t chunkLimit_ = 24;
   int radioLatencyMs_ = 0;
+  uint64_t whileUnreachable_ = 0;
 };
 
 }  // namespace talmi

@@ -1,13 +1,17 @@
 #pragma once
 // The USB headset firmware: settings blocks (slot × 64), a status record,
 // and 13 lights driven by 17-byte output reports (report ID 0xFF) that two
-// LED controllers (targets 0x22 and 0x44) take as register writes:
-//   byte 1 target, byte 2 register, bytes 4.. data
+// LED controllers take as register writes:
+//   byte 1 target, byte 2 register, byte 3 0, bytes 4.. data
 //   0xAA/0xAB/0xAC: red/green/blue of lights 0-6
 //   0xAD/0xAE/0xAF: red/green/blue of lights 7-12
+// The controllers (targets 0x22 and 0x44) drive the two ear cups, which
+// show the same 13 lights side by side. Their PWM takes levels 0-247; a
+// higher level is shown as sent but counted as out of range.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +32,10 @@ inline constexpr size_t kSimHeadsetBlockSize = 21;
 inline constexpr uint8_t kSimHeadsetTargetA = 0x22;
 inline constexpr uint8_t kSimHeadsetTargetB = 0x44;
 inline constexpr size_t kSimHeadsetLightReportSize = 17;
+inline constexpr size_t kSimHeadsetLightRegisters = 12;  // 2 targets x 6 registers
+inline constexpr uint8_t kSimHeadsetLevelMax = 247;
 
-struct SimRgb {
-  uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const SimRgb&) const = default;
-};
+using SimHeadsetColours = std::array<SimRgb, kSimHeadsetLights>;
 
 class CSimHeadset : public CSimPeripheral {
  public:
@@ -42,18 +45,31 @@ class CSimHeadset : public CSimPeripheral {
   [[nodiscard]] std::vector<uint8_t> SettingsSlot(int slot) const;
 
   // The colours one controller holds (target 0x22 or 0x44).
-  [[nodiscard]] std::array<SimRgb, kSimHeadsetLights> LightColours(uint8_t target) const;
+  [[nodiscard]] SimHeadsetColours LightColours(uint8_t target) const;
+  // The 13 colours the headset shows: what both ear cups hold, or nothing
+  // while the two disagree (a controller missed a report).
+  [[nodiscard]] std::optional<SimHeadsetColours> ShownColours() const;
+  // The last report taken for each of the twelve (target, register) pairs,
+  // in the order 0x22 then 0x44, registers 0xAA-0xAF; all zero until one came.
+  [[nodiscard]] std::array<std::array<uint8_t, kSimHeadsetLightReportSize>,
+                           kSimHeadsetLightRegisters>
+  LastLightReports() const;
   // Light register writes taken / refused (unknown target or register).
   [[nodiscard]] uint64_t LightReports() const;
   [[nodiscard]] uint64_t RejectedLightReports() const;
+  // Levels above 247 among the data bytes of taken reports.
+  [[nodiscard]] uint64_t OutOfRangeLevels() const;
 
   void HandleOtherReport(std::span<const uint8_t> report) override;
 
  private:
-  std::array<SimRgb, kSimHeadsetLights> lightsA_{};
-  std::array<SimRgb, kSimHeadsetLights> lightsB_{};
+  [[nodiscard]] SimHeadsetColours ColoursLocked(size_t controller) const;
+
+  std::array<std::array<uint8_t, kSimHeadsetLightReportSize>, kSimHeadsetLightRegisters>
+      lastReports_{};
   uint64_t lightReports_ = 0;
   uint64_t rejectedLightReports_ = 0;
+  uint64_t outOfRange_ = 0;
 };
 
 // The headset's interface 3 node ("sim:<name>"), not yet plugged.

@@ -92,8 +92,6 @@ constexpr std::array<int, kSimKeyboardSlots> kSlotKeys = BuildSlotKeys();
 static_assert(kSlotKeys[kSimFnSlot] == kFnKey);
 static_assert(kSlotKeys[0] == 0 && kSlotKeys[1] == 21, "slots follow the scan matrix");
 
-// Info record layout (bytes the firmware fills).
-constexpr size_t kInfoProfiles = 4;
 constexpr uint8_t kDeviceTypeKeyboard = 0x01;
 constexpr uint8_t kProfileCount = 5;
 constexpr uint8_t kLightCount = 126;
@@ -108,7 +106,6 @@ constexpr SimRoute kRoutes[] = {
     {SimCommand::ReadKeyTable, SimAccess::Read, CSimKeyboard::kDefaultKeys},
     {SimCommand::WriteKeyTable, SimAccess::Write, CSimKeyboard::kKeyTable},
     {SimCommand::WriteKeyBitmap, SimAccess::Write, CSimKeyboard::kCustom},
-    {SimCommand::WriteMacro, SimAccess::Write, CSimKeyboard::kMacro},
     {SimCommand::ReadKeyAttributes, SimAccess::Read, CSimKeyboard::kAttributes},
 };
 
@@ -127,24 +124,21 @@ int SimFactorySlotKey(int slot) {
 CSimKeyboard::CSimKeyboard(bool fnInKeyTable)
     : CSimPeripheral({.deviceType = kDeviceTypeKeyboard,
                       .firmware = kSimKeyboardVersion,
+                      .profiles = kProfileCount,
+                      .keySlots = kSimKeyboardSlots,
+                      .macroUnits = kSimKeyboardMacroUnits,
                       .lights = kLightCount,
                       .settingsSize = kSimKeyboardSettingsSize,
                       .slotStride = kSimKeyboardProfileStride,
-                      .blockSize = kSimKeyboardBlockSize}) {
+                      .blockSize = kSimKeyboardBlockSize,
+                      .lightFrameSize = kSimLightFrameSize}) {
   AddRegion(kDefaultKeys, kSimKeyTableSize);
   AddRegion(kKeyTable, kSimKeyTableSize);
-  AddRegion(kMacro, size_t{kSimKeyboardMacroUnits} * 128);
   AddRegion(kAttributes, kSimKeyAttributesSize);
   AddRegion(kCustom, kSimCustomRegionSize);
-  AddRegion(kLight, kSimLightFrameSize);
 
   {
     std::lock_guard lk(mutex_);
-    auto& info = RegionLocked(kInfo);
-    info[kInfoProfiles] = kProfileCount;
-    info[kSimInfoKeySlots] = kSimKeyboardSlots;
-    info[kSimInfoMacroUnits] = kSimKeyboardMacroUnits;
-
     auto& table = RegionLocked(kDefaultKeys);
     auto& attributes = RegionLocked(kAttributes);
     for (size_t slot = 0; slot < kSlotKeys.size(); ++slot) {
@@ -162,32 +156,12 @@ CSimKeyboard::CSimKeyboard(bool fnInKeyTable)
   }
 
   MapRoutes(kRoutes);
-  MapCommand(SimCommand::StreamLight,
-             [this](const SimRequest& req, SimReply& reply) { HandleStream(req, reply); });
-  MapCommand(SimCommand::ReadStatus, [this](const SimRequest& req, SimReply& reply) {
-    reply.status = ReadRegionLocked(kStatus, req, reply);
-    // The record tells which way the request came.
-    if (reply.status == kSimStatusOk && req.offset <= kSimStatusLink &&
-        kSimStatusLink < size_t{req.offset} + req.length) {
-      reply.data[kSimStatusLink - req.offset] = req.viaReceiver ? 1 : 0;
-    }
-  });
   MapCommand(SimCommand::HostLightingOn,
              [this](const SimRequest&, SimReply&) { hostLighting_ = true; });
 }
 
-void CSimKeyboard::HandleStream(const SimRequest& req, SimReply& reply) {
-  reply.status = WriteRegionLocked(kLight, req);
-  if (reply.status == kSimStatusOk && req.offset == 0) ++lightFrames_;
-}
-
 std::vector<uint8_t> CSimKeyboard::SettingsBlock(int profile) const {
   return SettingsSlice(profile, kSimKeyboardProfileStride, kSimKeyboardBlockSize);
-}
-
-uint8_t CSimKeyboard::ActiveProfile() const {
-  const auto settings = Settings();
-  return settings.empty() ? 0 : settings[0];
 }
 
 std::vector<uint8_t> CSimKeyboard::CustomSelection() const {
@@ -196,31 +170,9 @@ std::vector<uint8_t> CSimKeyboard::CustomSelection() const {
   return bytes;
 }
 
-uint64_t CSimKeyboard::LightFrameCount() const {
-  std::lock_guard lk(mutex_);
-  return lightFrames_;
-}
-
 bool CSimKeyboard::HostLighting() const {
   std::lock_guard lk(mutex_);
   return hostLighting_;
-}
-
-void CSimKeyboard::SetKeySlots(uint8_t slots) {
-  std::lock_guard lk(mutex_);
-  RegionLocked(kInfo)[kSimInfoKeySlots] = slots;
-}
-
-void CSimKeyboard::SetMacroUnits(uint8_t units) {
-  std::lock_guard lk(mutex_);
-  RegionLocked(kInfo)[kSimInfoMacroUnits] = units;
-  RegionLocked(kMacro).assign(size_t{units} * 128, 0);
-}
-
-bool CSimKeyboard::SendConsumerUsage(uint16_t usage) {
-  const uint8_t report[] = {kSimConsumerReportId, static_cast<uint8_t>(usage & 0xFF),
-                            static_cast<uint8_t>(usage >> 8)};
-  return SendUnsolicited(report);
 }
 
 bool CSimKeyboard::SwitchProfile(uint8_t profile) {

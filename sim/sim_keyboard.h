@@ -41,8 +41,6 @@ inline constexpr uint16_t kSimReceiverProductId = 0x5088;
 
 inline constexpr uint8_t kSimKeyboardSlots = 128;
 inline constexpr uint8_t kSimKeyboardMacroUnits = 32;  // 4096 bytes
-inline constexpr size_t kSimInfoKeySlots = 5;
-inline constexpr size_t kSimInfoMacroUnits = 6;
 inline constexpr size_t kSimKeyTableSize = 512;
 inline constexpr size_t kSimKeyboardSettingsSize = 512;
 inline constexpr size_t kSimKeyboardProfileStride = 25;
@@ -53,11 +51,8 @@ inline constexpr size_t kSimCustomRegionSize = 64;
 inline constexpr size_t kSimLightFrameSize = 512;
 inline constexpr uint8_t kSimFnSlot = 113;
 
-// Keyboard-side consumer codes.
-inline constexpr uint16_t kSimUsageResync = 0x0401;
+// Keyboard-side consumer codes (beside those every device sends).
 inline constexpr uint16_t kSimUsageProfileListChanged = 0x0402;
-inline constexpr uint16_t kSimUsageHeartbeat = 0x0404;
-inline constexpr uint16_t kSimUsageProfileBase = 0x1000;       // | profile
 inline constexpr uint16_t kSimUsageProfileLightBase = 0x1100;  // | light << 4 | profile
 
 struct SimKeyboardOptions {
@@ -73,10 +68,8 @@ class CSimKeyboard : public CSimPeripheral {
  public:
   static constexpr const char* kDefaultKeys = "defaultkeys";
   static constexpr const char* kKeyTable = "keytable";
-  static constexpr const char* kMacro = "macro";
   static constexpr const char* kAttributes = "attributes";
   static constexpr const char* kCustom = "custom";
-  static constexpr const char* kLight = "light";
 
   explicit CSimKeyboard(bool fnInKeyTable = true);
 
@@ -84,26 +77,13 @@ class CSimKeyboard : public CSimPeripheral {
   [[nodiscard]] std::vector<uint8_t> KeyTable() const { return Region(kKeyTable); }
   // The 26 bytes the host reads and writes for a profile (offset p × 25).
   [[nodiscard]] std::vector<uint8_t> SettingsBlock(int profile) const;
-  [[nodiscard]] uint8_t ActiveProfile() const;
-  [[nodiscard]] std::vector<uint8_t> MacroMemory() const { return Region(kMacro); }
   [[nodiscard]] std::vector<uint8_t> KeyAttributes() const { return Region(kAttributes); }
   // The 21-byte custom-mode selection bitmap.
   [[nodiscard]] std::vector<uint8_t> CustomSelection() const;
-  [[nodiscard]] std::vector<uint8_t> LightFrame() const { return Region(kLight); }
-  // Streamed frames begun (0x12 frames at offset 0).
-  [[nodiscard]] uint64_t LightFrameCount() const;
   [[nodiscard]] bool HostLighting() const;
 
-  // Test set-up.
-  // Slot count reported in info byte 5 (the factory table is not changed).
-  void SetKeySlots(uint8_t slots);
-  // Macro memory size in 128-byte units (info byte 6); resizes the region.
-  void SetMacroUnits(uint8_t units);
-
-  // What a user does on the keyboard itself. Each sends a consumer report
-  // (report ID 3, the usage little-endian) through the cable when plugged,
-  // else through a linked receiver; false when no path carries it.
-  bool SendConsumerUsage(uint16_t usage);
+  // What a user does on the keyboard itself (SetKeySlots leaves the factory
+  // table as it is). Each sends a consumer report (SendConsumerUsage).
   // Fn+profile key: the active profile byte changes, 0x10 | p is reported.
   bool SwitchProfile(uint8_t profile);
   // Fn+light key: profile and the light byte (block byte 17) change, and
@@ -111,9 +91,6 @@ class CSimKeyboard : public CSimPeripheral {
   bool SwitchProfileAndLight(uint8_t profile, uint8_t light);
 
  private:
-  void HandleStream(const SimRequest& req, SimReply& reply);
-
-  uint64_t lightFrames_ = 0;
   bool hostLighting_ = false;
 };
 
@@ -127,9 +104,6 @@ struct SimKeyboardSet {
 [[nodiscard]] SimKeyboardSet MakeSimKeyboard(const SimKeyboardOptions& options = {});
 
 // The factory assignment code (kind, p1, p2) of every key index 0-125.
-struct SimKeyCode {
-  uint8_t kind, p1, p2;
-};
 [[nodiscard]] SimKeyCode SimFactoryKeyCode(int keyIndex);
 // Key index held in a slot of the factory table, or -1 for an empty slot.
 [[nodiscard]] int SimFactorySlotKey(int slot);

@@ -65,5 +65,40 @@ TEST(SimDescriptors, HeadsetInterfaceIsOneConsumerCollectionWithTheLightReport) 
   EXPECT_EQ(d.ReportByteLength(HidReportType::Input, kSimHeadsetLightReportId), 0);
 }
 
+TEST(SimDescriptors, MouseInterfaceHasItsPointerThenTheLinesSharedCollections) {
+  HidReportDescriptor d;
+  ASSERT_EQ(ParseHidReportDescriptor(kSimMouseInterface1Descriptor.data(),
+                                     kSimMouseInterface1Descriptor.size(), d),
+            kHidParseOk);
+  ASSERT_EQ(d.collections.size(), 4u);
+  struct Expect {
+    uint16_t page, usage;
+    uint8_t reportId;
+    int inputBytes;
+  };
+  const Expect expected[] = {
+      {0x01, 0x02, 1, 7}, {0x01, 0x06, 2, 8}, {0x0C, 0x01, 3, 3}, {0xFF1C, 0x92, 4, 64}};
+  for (size_t i = 0; i < 4; ++i) {
+    const auto& c = d.collections[i];
+    EXPECT_EQ(c.usagePage, expected[i].page) << "collection " << i + 1;
+    EXPECT_EQ(c.usage, expected[i].usage) << "collection " << i + 1;
+    EXPECT_EQ(c.reportIds, std::vector<uint8_t>{expected[i].reportId});
+    EXPECT_EQ(c.reportByteLength[static_cast<int>(HidReportType::Input)], expected[i].inputBytes);
+  }
+  EXPECT_EQ(d.collections[3].reportByteLength[static_cast<int>(HidReportType::Output)], 64);
+  // The mouse's report 0x1125 decodes like the keyboard's codes.
+  const uint8_t report[] = {kSimConsumerReportId, 0x25, 0x11};
+  std::vector<uint16_t> usages;
+  ASSERT_EQ(d.collections[2].GetUsages(HidReportType::Input, 0x0C, report, sizeof report, usages),
+            kHidStatusSuccess);
+  ASSERT_FALSE(usages.empty());
+  EXPECT_EQ(usages[0], 0x1125);
+}
+
+TEST(SimDescriptors, PadHandsOutTheKeyboardFamilysInterface) {
+  EXPECT_EQ(static_cast<const void*>(kSimPadInterface1Descriptor),
+            static_cast<const void*>(kSimKeyboardInterface1Descriptor));
+}
+
 }  // namespace
 }  // namespace talmi

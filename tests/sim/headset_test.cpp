@@ -96,6 +96,61 @@ TEST_F(SimHeadsetTest, TwelveLightReportsSetThirteenColoursOnBothControllers) {
   EXPECT_EQ(headset_->CommandCount(0xAA), 0u);
 }
 
+TEST_F(SimHeadsetTest, ShownColoursComeFromTheLastOfEachOfTheTwelveReports) {
+  EXPECT_EQ(headset_->ShownColours(), SimHeadsetColours{});
+  // A frame of 13 lights, light i = (20 i, 247 - i, i + 1), in the order a
+  // host sends it: red, green, blue; lights 0-6 then 7-12; 0x22 then 0x44.
+  std::array<std::vector<uint8_t>, 3> channel;
+  SimHeadsetColours expected{};
+  for (int i = 0; i < 13; ++i) {
+    expected[i] = {uint8_t(20 * i), uint8_t(247 - i), uint8_t(i + 1)};
+    channel[0].push_back(expected[i].r);
+    channel[1].push_back(expected[i].g);
+    channel[2].push_back(expected[i].b);
+  }
+  struct Report {
+    uint8_t target, reg;
+    int colour;  // 0 red, 1 green, 2 blue
+    bool high;
+  };
+  const Report frame[] = {
+      {0x22, 0xAA, 0, false}, {0x22, 0xAD, 0, true}, {0x44, 0xAA, 0, false}, {0x44, 0xAD, 0, true},
+      {0x22, 0xAB, 1, false}, {0x22, 0xAE, 1, true}, {0x44, 0xAB, 1, false}, {0x44, 0xAE, 1, true},
+      {0x22, 0xAC, 2, false}, {0x22, 0xAF, 2, true}, {0x44, 0xAC, 2, false}, {0x44, 0xAF, 2, true},
+  };
+  auto part = [&](const Report& r) {
+    const auto& v = channel[size_t(r.colour)];
+    return r.high ? std::vector<uint8_t>(v.begin() + 7, v.end())
+                  : std::vector<uint8_t>(v.begin(), v.begin() + 7);
+  };
+  // Eleven of twelve: the right ear cup still misses its blue of 7-12.
+  for (size_t i = 0; i + 1 < std::size(frame); ++i) {
+    ASSERT_EQ(SendLight(frame[i].target, frame[i].reg, part(frame[i])), 17);
+  }
+  EXPECT_EQ(headset_->ShownColours(), std::nullopt);
+  ASSERT_EQ(SendLight(frame[11].target, frame[11].reg, part(frame[11])), 17);
+  EXPECT_EQ(headset_->ShownColours(), expected);
+  EXPECT_EQ(headset_->OutOfRangeLevels(), 0u);
+
+  // The last report of each pair is kept byte for byte, in table order.
+  const auto last = headset_->LastLightReports();
+  const uint8_t order[][2] = {{0x22, 0xAA}, {0x22, 0xAB}, {0x22, 0xAC}, {0x22, 0xAD},
+                              {0x22, 0xAE}, {0x22, 0xAF}, {0x44, 0xAA}, {0x44, 0xAB},
+                              {0x44, 0xAC}, {0x44, 0xAD}, {0x44, 0xAE}, {0x44, 0xAF}};
+  for (size_t i = 0; i < last.size(); ++i) {
+    EXPECT_EQ(last[i][0], 0xFF);
+    EXPECT_EQ(last[i][1], order[i][0]) << i;
+    EXPECT_EQ(last[i][2], order[i][1]) << i;
+    EXPECT_EQ(last[i][3], 0);
+  }
+  EXPECT_EQ(last[3][4], 140);  // red of light 7
+
+  // A red above 247 (a host that forgot the limit) is shown, and counted.
+  ASSERT_EQ(SendLight(0x22, 0xAA, {255, 254, 248, 247}), 17);
+  EXPECT_EQ(headset_->OutOfRangeLevels(), 3u);
+  EXPECT_EQ(headset_->LightColours(0x22)[0].r, 255);
+}
+
 TEST_F(SimHeadsetTest, MalformedLightReportsAreRefused) {
   EXPECT_EQ(SendLight(0x33, 0xAA, {1}), 17);  // unknown controller
   EXPECT_EQ(SendLight(0x22, 0xB0, {1}), 17);  // unknown register

@@ -26,25 +26,14 @@ class SimKeyboardTest : public ::testing::Test {
 
   std::vector<uint8_t> Ask(const std::vector<uint8_t>& frame) { return Exchange(*conn_, frame); }
 
-  // A chunked write as a host does it, 56 bytes per frame.
+  // A chunked transfer as a host does it, 56 bytes per frame.
   void WriteChunked(uint8_t command, uint16_t offset, const std::vector<uint8_t>& bytes) {
-    for (size_t at = 0; at < bytes.size(); at += kSimFrameDataMax) {
-      const size_t n = std::min(kSimFrameDataMax, bytes.size() - at);
-      std::vector<uint8_t> chunk(bytes.begin() + static_cast<ptrdiff_t>(at),
-                                 bytes.begin() + static_cast<ptrdiff_t>(at + n));
-      const auto reply = Ask(Request(command, static_cast<uint16_t>(offset + at), chunk));
-      ASSERT_EQ(SimFrameStatusOf(reply), kSimStatusOk) << "chunk at " << at;
-    }
+    ASSERT_EQ(simtest::WriteChunked(*conn_, command, offset, bytes),
+              AllOk((bytes.size() + kSimFrameDataMax - 1) / kSimFrameDataMax));
   }
 
   std::vector<uint8_t> ReadChunked(uint8_t command, uint16_t offset, size_t length) {
-    std::vector<uint8_t> out;
-    for (size_t at = 0; at < length; at += kSimFrameDataMax) {
-      const auto n = static_cast<uint8_t>(std::min(kSimFrameDataMax, length - at));
-      const auto data = DataOf(Ask(ReadRequest(command, static_cast<uint16_t>(offset + at), n)));
-      out.insert(out.end(), data.begin(), data.end());
-    }
-    return out;
+    return simtest::ReadChunked(*conn_, command, offset, length);
   }
 
   CSimBus bus_;
@@ -171,12 +160,7 @@ TEST(SimKeyboardVariant, WithoutFnNoSlotCarriesItsCode) {
   auto kb = MakeSimKeyboard({.fnInKeyTable = false});
   ASSERT_TRUE(bus.Plug(kb.cable));
   auto conn = OpenRw(bus, "sim:keyboard");
-  std::vector<uint8_t> table;
-  for (int at = 0; at < 3 * kSimKeyboardSlots; at += 56) {
-    const auto n = static_cast<uint8_t>(std::min(56, 3 * kSimKeyboardSlots - at));
-    const auto data = DataOf(Exchange(*conn, ReadRequest(0x07, static_cast<uint16_t>(at), n)));
-    table.insert(table.end(), data.begin(), data.end());
-  }
+  const auto table = ReadChunked(*conn, 0x07, 0, 3 * kSimKeyboardSlots);
   const auto slotOf = SlotsOfKeys(table, kSimKeyboardSlots);
   EXPECT_EQ(slotOf[110], -1);
   EXPECT_EQ(table[3 * kSimFnSlot] | table[3 * kSimFnSlot + 1] | table[3 * kSimFnSlot + 2], 0);

@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -56,6 +57,49 @@ inline std::vector<uint8_t> DataOf(const std::vector<uint8_t>& reply) {
   if (reply.size() < kSimFrameData) return {};
   const size_t n = std::min<size_t>(reply[kSimFrameLength], reply.size() - kSimFrameData);
   return {reply.begin() + kSimFrameData, reply.begin() + static_cast<ptrdiff_t>(kSimFrameData + n)};
+}
+
+// A transfer cut into frames of at most chunk data bytes at increasing
+// offsets, as the host's channel sends it; the reply status of each frame
+// (empty reply: 0xFF). Stops after the first refused frame.
+inline std::vector<uint8_t> WriteChunked(IHidConnection& conn, uint8_t command, uint16_t offset,
+                                         const std::vector<uint8_t>& bytes,
+                                         size_t chunk = kSimFrameDataMax) {
+  std::vector<uint8_t> statuses;
+  for (size_t at = 0; at < bytes.size(); at += chunk) {
+    const size_t n = std::min(chunk, bytes.size() - at);
+    std::vector<uint8_t> data(bytes.begin() + static_cast<ptrdiff_t>(at),
+                              bytes.begin() + static_cast<ptrdiff_t>(at + n));
+    const auto reply = Exchange(conn, Request(command, static_cast<uint16_t>(offset + at), data));
+    statuses.push_back(reply.empty() ? kSimStatusBadRequest : SimFrameStatusOf(reply));
+    if (statuses.back() != kSimStatusOk) break;
+  }
+  return statuses;
+}
+
+// The statuses of a transfer in which every frame was taken.
+inline std::vector<uint8_t> AllOk(size_t frames) {
+  return std::vector<uint8_t>(frames, kSimStatusOk);
+}
+
+// A chunked read; what the replies carried, in order.
+inline std::vector<uint8_t> ReadChunked(IHidConnection& conn, uint8_t command, uint16_t offset,
+                                        size_t length, size_t chunk = kSimFrameDataMax) {
+  std::vector<uint8_t> out;
+  for (size_t at = 0; at < length; at += chunk) {
+    const auto n = static_cast<uint8_t>(std::min(chunk, length - at));
+    const auto data =
+        DataOf(Exchange(conn, ReadRequest(command, static_cast<uint16_t>(offset + at), n)));
+    out.insert(out.end(), data.begin(), data.end());
+  }
+  return out;
+}
+
+// The usage of a consumer report (report ID 3, 16 bits little-endian), or
+// -1 when the report is not one.
+inline int ConsumerUsageOf(const std::vector<uint8_t>& report) {
+  if (report.size() != 3 || report[0] != 0x03) return -1;
+  return report[1] | (report[2] << 8);
 }
 
 // An eventfd the test owns, for aborting waits.

@@ -232,9 +232,15 @@ std::string Hex4(uint16_t v) {
 
 std::string ExplainSkipped(const DevicePathIds& ids, std::span<const DeviceIdentity> slots) {
   if (ids.vendorId == 0) return "the path carries no vendor ID";
+  // The slots carry the IDs a device file gave the placeholder rows.
   bool product = false;
+  bool pathRow = FindPathRow(ids) >= 0;
   for (const InterfaceIdentity& row : kSupportedInterfaces) {
     product = product || (row.vendorId == ids.vendorId && row.productId == ids.productId);
+  }
+  for (const DeviceIdentity& slot : slots) {
+    product = product || (slot.vendorId == ids.vendorId && slot.productId == ids.productId);
+    pathRow = pathRow || SamePathIds(slot, ids);
   }
   if (!product) {
     std::string why = "IDs " + Hex4(ids.vendorId) + ":" + Hex4(ids.productId) + " are in no row";
@@ -245,7 +251,7 @@ std::string ExplainSkipped(const DevicePathIds& ids, std::span<const DeviceIdent
     }
     return why;
   }
-  if (FindPathRow(ids) < 0) {
+  if (!pathRow) {
     return "interface " + std::to_string(ids.interfaceNumber) + " collection " +
            std::to_string(ids.collectionNumber) + " is not one the program uses";
   }

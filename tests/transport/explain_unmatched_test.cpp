@@ -44,5 +44,21 @@ TEST(ExplainUnmatchedTest, ASecondIdenticalDeviceFindsItsSlotTaken) {
             "its slot is already attached");
 }
 
+TEST(ExplainUnmatchedTest, SlotsWithADeviceFilesIdsKnowTheProduct) {
+  // A mouse whose IDs a device file put into the placeholder rows: its
+  // pointer collection is one the program does not use, not an unknown
+  // product.
+  std::vector<DeviceIdentity> slots = MakeSlotList();
+  for (uint16_t row : {kRowMouseVendor, kRowMouseConsumer}) {
+    slots[row].vendorId = 0x320F;
+    slots[row].productId = 0x5060;
+  }
+  EXPECT_EQ(ExplainUnmatched("sim:mouse?vid_320f&pid_5060&mi_01&col01", kMatchSkipped, slots),
+            "interface 1 collection 1 is not one the program uses");
+  slots[kRowMouseVendor].connected = 1;
+  EXPECT_EQ(ExplainUnmatched("sim:mouse-2?vid_320f&pid_5060&mi_01&col04", kMatchSkipped, slots),
+            "its slot is already attached");
+}
+
 }  // namespace
 }  // namespace talmi

@@ -31,7 +31,9 @@ bool KnownSimulated(std::string_view name) {
   return false;
 }
 
-int ParseSimulate(std::string_view list, AppOptions& out, std::string& error) {
+}  // namespace
+
+int ParseSimulatedNames(std::string_view list, AppOptions& out, std::string& error) {
   while (!list.empty()) {
     const size_t comma = list.find(',');
     const std::string_view name = list.substr(0, comma);
@@ -46,6 +48,8 @@ int ParseSimulate(std::string_view list, AppOptions& out, std::string& error) {
   }
   return 1;
 }
+
+namespace {
 
 int ParseExitAfter(std::string_view value, AppOptions& out, std::string& error) {
   int ms = -1;
@@ -75,7 +79,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) 
     if (SetFlag(arg, out)) continue;
     int rc = 1;
     if (StartsWith(arg, kSimulate)) {
-      rc = ParseSimulate(arg.substr(kSimulate.size()), out, error);
+      rc = ParseSimulatedNames(arg.substr(kSimulate.size()), out, error);
     } else if (StartsWith(arg, kScreenshot) && arg.size() > kScreenshot.size()) {
       out.screenshot = std::string(arg.substr(kScreenshot.size()));
     } else if (StartsWith(arg, kExitAfter)) {
@@ -93,7 +97,8 @@ std::string AppUsage(const char* argv0) {
   const char* slash = argv0 ? std::strrchr(argv0, '/') : nullptr;
   const std::string name = slash ? slash + 1 : (argv0 ? argv0 : "talmi-kt380");
   return "usage: " + name + " [options]\n"
-         "  --simulate=LIST     plug simulated devices (keyboard, keyboard-receiver, headset)\n"
+         "  --simulate=LIST     plug simulated devices (keyboard, keyboard-receiver, mouse,\n"
+         "                      mouse-receiver, pad, headset)\n"
          "  --debug             diagnostic lines on stderr (also TALMI_DEBUG=1)\n"
          "  --hidden            start in the tray\n"
          "  --screenshot=FILE   save the main window as PNG after the first device scan\n"

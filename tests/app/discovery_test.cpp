@@ -29,6 +29,29 @@ TEST_F(Discovery, TwoDevicesAtStartShowTheWindowOnlyAfterTheFirstPassWithBothEnt
   EXPECT_FALSE(EntryShown(PageKind::Mouse));
 }
 
+TEST_F(Discovery, EveryKindOfTheLineAttachesToItsOwnPage) {
+  ASSERT_TRUE(sim.Plug(bus, {"keyboard", "mouse", "pad", "headset"}));
+  Open();
+  const PageKind kinds[] = {PageKind::Keyboard, PageKind::Mouse, PageKind::MousePad,
+                            PageKind::Headset};
+  ASSERT_TRUE(WaitFor([&] {
+    for (PageKind k : kinds)
+      if (!Attached(k) || !EntryShown(k)) return false;
+    return true;
+  }));
+  EXPECT_EQ(ShownEntries(), 4);
+  for (PageKind k : kinds) EXPECT_EQ(wnd->Pages(k).size(), 1u) << int(k);
+  EXPECT_FALSE(Page(PageKind::Mouse)->IsOnReceiver());
+}
+
+TEST_F(Discovery, TheMouseThroughItsReceiverAttachesTheMousePage) {
+  ASSERT_TRUE(sim.Plug(bus, {"mouse-receiver"}));
+  Open();
+  ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Mouse) && EntryShown(PageKind::Mouse); }));
+  EXPECT_TRUE(Page(PageKind::Mouse)->IsOnReceiver());
+  EXPECT_EQ(wnd->Pages(PageKind::Mouse).size(), 1u);
+}
+
 TEST_F(Discovery, NoDeviceShowsTheWindowWithTheHint) {
   Open();
   ASSERT_TRUE(WaitFor([&] { return Visible(); }));

@@ -34,11 +34,13 @@ int Parse(std::vector<std::string> args, AppOptions& out, std::string& error) {
 TEST(AppOptions, EveryOptionParsesAndBadOnesAreNamed) {
   AppOptions o;
   std::string error;
-  ASSERT_EQ(Parse({"--simulate=keyboard,keyboard-receiver,headset", "--debug", "--hidden",
+  ASSERT_EQ(Parse({"--simulate=keyboard,keyboard-receiver,mouse,mouse-receiver,pad,headset",
+                   "--debug", "--hidden",
                    "--screenshot=/tmp/x.png", "--exit-after=250"},
                   o, error),
             1);
-  EXPECT_EQ(o.simulate, (std::vector<std::string>{"keyboard", "keyboard-receiver", "headset"}));
+  EXPECT_EQ(o.simulate, (std::vector<std::string>{"keyboard", "keyboard-receiver", "mouse",
+                                                  "mouse-receiver", "pad", "headset"}));
   EXPECT_TRUE(o.debug);
   EXPECT_TRUE(o.hidden);
   EXPECT_EQ(o.screenshot, "/tmp/x.png");
@@ -163,11 +165,14 @@ TEST(UdevRule, TheShippedRuleIsTheProgramsOutputForTheShippedDeviceFile) {
   EXPECT_EQ(ReadFile(source + "/packaging/70-talmi-kt380.rules"), BuildUdevRule(BuildDeviceTable(ids)));
 }
 
-TEST(UdevRule, EveryKnownIdOnceIncludingTheSimulatedReceiver) {
+TEST(UdevRule, EveryKnownIdOnceIncludingTheSimulatedDevices) {
   const std::string rule = BuildUdevRule(BuildDeviceTable(SimulatedDevices::ExtraIds()));
   for (const char* line : {"ATTRS{idVendor}==\"320f\", ATTRS{idProduct}==\"5055\"",
                            "ATTRS{idVendor}==\"0c76\", ATTRS{idProduct}==\"1630\"",
-                           "ATTRS{idVendor}==\"320f\", ATTRS{idProduct}==\"5088\""}) {
+                           "ATTRS{idVendor}==\"320f\", ATTRS{idProduct}==\"5088\"",
+                           "ATTRS{idVendor}==\"320f\", ATTRS{idProduct}==\"5060\"",
+                           "ATTRS{idVendor}==\"320f\", ATTRS{idProduct}==\"5061\"",
+                           "ATTRS{idVendor}==\"320f\", ATTRS{idProduct}==\"5070\""}) {
     const size_t at = rule.find(line);
     ASSERT_NE(at, std::string::npos) << line;
     EXPECT_EQ(rule.find(line, at + 1), std::string::npos) << line;

@@ -193,4 +193,24 @@ bool CSimReceiverNode::Route(std::span<const uint8_t> frame,
   return true;
 }
 
+std::vector<SimOutputReport> SimVendorOutputs() {
+  return {{kSimVendorReportId, static_cast<uint16_t>(kSimVendorReportData + 1)}};
+}
+
+std::shared_ptr<CSimDeviceNode> MakeSimCableNode(SimNodeIdentity identity,
+                                                 const std::shared_ptr<CSimFirmware>& firmware,
+                                                 std::vector<SimOutputReport> outputs) {
+  auto node = std::make_shared<CSimDeviceNode>(std::move(identity), std::move(outputs), firmware);
+  firmware->AttachNode(node);
+  return node;
+}
+
+std::shared_ptr<CSimReceiverNode> MakeSimReceiverNode(
+    SimNodeIdentity identity, const std::shared_ptr<CSimFirmware>& firmware) {
+  auto node =
+      std::make_shared<CSimReceiverNode>(std::move(identity), SimVendorOutputs(), firmware);
+  firmware->AttachNode(node);
+  return node;
+}
+
 }  // namespace talmi

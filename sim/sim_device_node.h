@@ -110,4 +110,16 @@ class CSimReceiverNode : public CSimDeviceNode {
   uint64_t whileUnreachable_ = 0;
 };
 
+// The output report every interface with the command channel takes: the
+// 64-byte vendor frame.
+[[nodiscard]] std::vector<SimOutputReport> SimVendorOutputs();
+
+// A firmware's face on the bus, attached to it so that its unsolicited
+// reports can leave through it: a cable interface, or a receiver.
+[[nodiscard]] std::shared_ptr<CSimDeviceNode> MakeSimCableNode(
+    SimNodeIdentity identity, const std::shared_ptr<CSimFirmware>& firmware,
+    std::vector<SimOutputReport> outputs = SimVendorOutputs());
+[[nodiscard]] std::shared_ptr<CSimReceiverNode> MakeSimReceiverNode(
+    SimNodeIdentity identity, const std::shared_ptr<CSimFirmware>& firmware);
+
 }  // namespace talmi

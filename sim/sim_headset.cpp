@@ -121,20 +121,14 @@ void CSimHeadset::HandleOtherReport(std::span<const uint8_t> report) {
 
 std::shared_ptr<CSimDeviceNode> MakeSimHeadsetNode(const std::shared_ptr<CSimHeadset>& headset,
                                                    const std::string& name) {
-  SimNodeIdentity identity{
-      name,
-      kSimHeadsetVendorId,
-      kSimHeadsetProductId,
-      kSimHeadsetVersion,
-      kSimHeadsetInterface,
-      std::vector<uint8_t>(std::begin(kSimHeadsetInterface3Descriptor),
-                           std::end(kSimHeadsetInterface3Descriptor))};
-  const std::vector<SimOutputReport> outputs = {
-      {kSimVendorReportId, static_cast<uint16_t>(kSimVendorReportData + 1)},
-      {kSimHeadsetLightReportId, static_cast<uint16_t>(kSimHeadsetLightReportSize)}};
-  auto node = std::make_shared<CSimDeviceNode>(identity, outputs, headset);
-  headset->AttachNode(node);
-  return node;
+  std::vector<SimOutputReport> outputs = SimVendorOutputs();
+  outputs.push_back(
+      {kSimHeadsetLightReportId, static_cast<uint16_t>(kSimHeadsetLightReportSize)});
+  return MakeSimCableNode({name, kSimHeadsetVendorId, kSimHeadsetProductId, kSimHeadsetVersion,
+                           kSimHeadsetInterface,
+                           std::vector<uint8_t>(std::begin(kSimHeadsetInterface3Descriptor),
+                                                std::end(kSimHeadsetInterface3Descriptor))},
+                          headset, std::move(outputs));
 }
 
 }  // namespace talmi

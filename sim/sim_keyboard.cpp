@@ -202,20 +202,13 @@ SimKeyboardSet MakeSimKeyboard(const SimKeyboardOptions& options) {
   set.keyboard = std::make_shared<CSimKeyboard>(options.fnInKeyTable);
   const std::vector<uint8_t> descriptor(std::begin(kSimKeyboardInterface1Descriptor),
                                         std::end(kSimKeyboardInterface1Descriptor));
-  const std::vector<SimOutputReport> outputs = {
-      {kSimVendorReportId, static_cast<uint16_t>(kSimVendorReportData + 1)}};
-
-  SimNodeIdentity cable{options.cableName, kSimKeyboardVendorId, kSimKeyboardProductId,
-                        kSimKeyboardVersion, kSimKeyboardInterface, descriptor};
-  set.cable = std::make_shared<CSimDeviceNode>(cable, outputs, set.keyboard);
-
-  SimNodeIdentity receiver{options.receiverName, options.receiverVendorId,
-                           options.receiverProductId, kSimKeyboardVersion,
-                           kSimKeyboardInterface, descriptor};
-  set.receiver = std::make_shared<CSimReceiverNode>(receiver, outputs, set.keyboard);
-
-  set.keyboard->AttachNode(set.cable);
-  set.keyboard->AttachNode(set.receiver);
+  set.cable = MakeSimCableNode({options.cableName, kSimKeyboardVendorId, kSimKeyboardProductId,
+                                kSimKeyboardVersion, kSimKeyboardInterface, descriptor},
+                               set.keyboard);
+  set.receiver = MakeSimReceiverNode({options.receiverName, options.receiverVendorId,
+                                      options.receiverProductId, kSimKeyboardVersion,
+                                      kSimKeyboardInterface, descriptor},
+                                     set.keyboard);
   return set;
 }
 

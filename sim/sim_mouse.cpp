@@ -164,10 +164,10 @@ void CSimMouse::SetKeySlot(int slot, SimKeyCode code) {
   PatchRegion(kKeyTable, static_cast<size_t>(slot) * kKeyCodeBytes, bytes);
 }
 
-void CSimMouse::OnKeySlotsChangedLocked(uint8_t slots) {
+void CSimMouse::OnKeySlotsChangedLocked(uint8_t count) {
   // The table follows the count the info record reports, up to what one
   // byte of slots can name; new slots are empty.
-  RegionLocked(kKeyTable).resize(std::min(size_t{slots} * kKeyCodeBytes, kMaxKeyTableBytes), 0);
+  RegionLocked(kKeyTable).resize(std::min(size_t{count} * kKeyCodeBytes, kMaxKeyTableBytes), 0);
 }
 
 std::vector<uint8_t> CSimMouse::ProfileArea(int profile) const {
@@ -256,20 +256,13 @@ SimMouseSet MakeSimMouse(const SimMouseOptions& options) {
   set.mouse = std::make_shared<CSimMouse>(options.sensor);
   const std::vector<uint8_t> descriptor(kSimMouseInterface1Descriptor.begin(),
                                         kSimMouseInterface1Descriptor.end());
-  const std::vector<SimOutputReport> outputs = {
-      {kSimVendorReportId, static_cast<uint16_t>(kSimVendorReportData + 1)}};
-
-  SimNodeIdentity cable{options.cableName, options.vendorId, options.productId, kSimMouseVersion,
-                        kSimMouseInterface, descriptor};
-  set.cable = std::make_shared<CSimDeviceNode>(cable, outputs, set.mouse);
-
-  SimNodeIdentity receiver{options.receiverName, options.receiverVendorId,
-                           options.receiverProductId, kSimMouseVersion, kSimMouseInterface,
-                           descriptor};
-  set.receiver = std::make_shared<CSimReceiverNode>(receiver, outputs, set.mouse);
-
-  set.mouse->AttachNode(set.cable);
-  set.mouse->AttachNode(set.receiver);
+  set.cable = MakeSimCableNode({options.cableName, options.vendorId, options.productId,
+                                kSimMouseVersion, kSimMouseInterface, descriptor},
+                               set.mouse);
+  set.receiver = MakeSimReceiverNode({options.receiverName, options.receiverVendorId,
+                                      options.receiverProductId, kSimMouseVersion,
+                                      kSimMouseInterface, descriptor},
+                                     set.mouse);
   return set;
 }
 

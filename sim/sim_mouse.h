@@ -175,7 +175,7 @@ class CSimMouse : public CSimPeripheral {
   bool RequestResync() { return SendConsumerUsage(kSimUsageResync); }
 
  protected:
-  void OnKeySlotsChangedLocked(uint8_t slots) override;
+  void OnKeySlotsChangedLocked(uint8_t count) override;
 
  private:
   // Area offset of the active profile; a number beyond the profiles plays 0.

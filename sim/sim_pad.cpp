@@ -59,17 +59,11 @@ bool CSimPad::PressLightButton() {
 SimPadSet MakeSimPad(const SimPadOptions& options) {
   SimPadSet set;
   set.pad = std::make_shared<CSimPad>();
-  SimNodeIdentity identity{options.name,
-                           options.vendorId,
-                           options.productId,
-                           kSimPadVersion,
-                           kSimPadInterface,
-                           std::vector<uint8_t>(std::begin(kSimPadInterface1Descriptor),
-                                                std::end(kSimPadInterface1Descriptor))};
-  const std::vector<SimOutputReport> outputs = {
-      {kSimVendorReportId, static_cast<uint16_t>(kSimVendorReportData + 1)}};
-  set.node = std::make_shared<CSimDeviceNode>(identity, outputs, set.pad);
-  set.pad->AttachNode(set.node);
+  set.node = MakeSimCableNode({options.name, options.vendorId, options.productId, kSimPadVersion,
+                               kSimPadInterface,
+                               std::vector<uint8_t>(std::begin(kSimPadInterface1Descriptor),
+                                                    std::end(kSimPadInterface1Descriptor))},
+                              set.pad);
   return set;
 }
 

@@ -89,10 +89,10 @@ void CSimPeripheral::SetPower(uint8_t battery, uint8_t powerState) {
   PatchRegion(kStatus, kSimStatusBattery, bytes);
 }
 
-void CSimPeripheral::SetKeySlots(uint8_t slots) {
+void CSimPeripheral::SetKeySlots(uint8_t count) {
   std::lock_guard lk(mutex_);
-  RegionLocked(kInfo)[kSimInfoKeySlots] = slots;
-  OnKeySlotsChangedLocked(slots);
+  RegionLocked(kInfo)[kSimInfoKeySlots] = count;
+  OnKeySlotsChangedLocked(count);
 }
 
 void CSimPeripheral::SetMacroUnits(uint8_t units) {

@@ -61,7 +61,7 @@ class CSimPeripheral : public CSimFirmware {
   // Battery percentage and power state (status bytes 0 and 1).
   void SetPower(uint8_t battery, uint8_t powerState);
   // Slot count reported in info byte 5.
-  void SetKeySlots(uint8_t slots);
+  void SetKeySlots(uint8_t count);
   // Macro memory size in 128-byte units (info byte 6); resizes every region
   // sized by it (erased).
   void SetMacroUnits(uint8_t units);
@@ -77,7 +77,7 @@ class CSimPeripheral : public CSimFirmware {
   // A region as large as the macro memory, resized with it.
   void AddMacroSizedRegion(const std::string& name);
   // Called with mutex_ held after info byte 5 changed.
-  virtual void OnKeySlotsChangedLocked(uint8_t /*slots*/) {}
+  virtual void OnKeySlotsChangedLocked(uint8_t /*count*/) {}
 
  private:
   void HandleStream(const SimRequest& req, SimReply& reply);

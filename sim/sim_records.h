@@ -48,12 +48,12 @@ inline constexpr uint8_t kSimDefaultWireSpeed = 2;  // the wire carries 4 - spee
 
 // Factory lighting (mode 1, full brightness, white, multi-colour) in every
 // slot of `stride` bytes that holds a whole block of `blockSize` bytes, or
-// in the first `slots` of them.
+// in the first `slotLimit` of them.
 inline void FillSimLightBlocks(std::vector<uint8_t>& settings, size_t stride, size_t blockSize,
-                               size_t slots = SIZE_MAX) {
+                               size_t slotLimit = SIZE_MAX) {
   if (stride == 0) return;
-  for (size_t base = 0; base + blockSize <= settings.size() && slots > 0;
-       base += stride, --slots) {
+  for (size_t base = 0; base + blockSize <= settings.size() && slotLimit > 0;
+       base += stride, --slotLimit) {
     settings[base + kSimBlockMode] = kSimDefaultMode;
     settings[base + kSimBlockBrightness] = kSimDefaultBrightness;
     settings[base + kSimBlockSpeed] = kSimDefaultWireSpeed;

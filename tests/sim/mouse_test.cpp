@@ -17,19 +17,6 @@ namespace {
 using namespace simtest;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t kReadInfo = 0x03;
-constexpr uint8_t kReadSettings = 0x05;
-constexpr uint8_t kWriteSettings = 0x06;
-constexpr uint8_t kReadKeys = 0x07;
-constexpr uint8_t kWriteKeys = 0x09;
-constexpr uint8_t kStream = 0x12;
-constexpr uint8_t kWriteMacro = 0x15;
-constexpr uint8_t kWriteShoot = 0x17;
-constexpr uint8_t kReadStatus = 0x1A;
-constexpr uint8_t kLinkQuery = 0xAA;
-constexpr size_t kCableChunk = 56;
-constexpr size_t kRadioChunk = 24;
-
 class SimMouseTest : public ::testing::Test {
  protected:
   void SetUp() override { Make({}); }
@@ -109,8 +96,8 @@ TEST_F(SimMouseTest, InfoRecordCarriesSlotsMemoryAndTheSensorScale) {
   for (const Case& c : cases) {
     Make({.sensor = c.sensor});
     // One frame of 34 on the cable, 24 + 10 through the receiver.
-    const Bytes byCable = ReadChunked(*cable_, kReadInfo, 0, 34, kCableChunk);
-    const Bytes byRadio = ReadChunked(*radio_, kReadInfo, 0, 34, kRadioChunk);
+    const Bytes byCable = ReadChunked(*cable_, kReadInfo, 0, 34, kCableFrameData);
+    const Bytes byRadio = ReadChunked(*radio_, kReadInfo, 0, 34, kRadioFrameData);
     ASSERT_EQ(byCable.size(), 34u);
     EXPECT_EQ(byRadio, byCable);
     for (const Field& f : c.fields) {
@@ -152,7 +139,7 @@ TEST_F(SimMouseTest, FactoryBlockHoldsFiveStagesInEveryProfile) {
   for (const Case& c : cases) {
     Make({.sensor = c.sensor});
     for (int p = 0; p < kSimMouseProfiles; ++p) {
-      const Bytes block = ReadChunked(*cable_, kReadSettings, uint16_t(p * 128), 71, kCableChunk);
+      const Bytes block = ReadChunked(*cable_, kReadSettings, uint16_t(p * 128), 71, kCableFrameData);
       MouseSettingsBlock host;
       ASSERT_EQ(MouseSettingsBlock::Decode(block, host), 1);
       EXPECT_EQ(host.activeStage, 1) << "profile " << p;
@@ -178,15 +165,15 @@ TEST_F(SimMouseTest, ConfigurationBlockLandsInItsProfilesArea) {
     size_t chunk;
     size_t frames;
   };
-  const Case cases[] = {{"cable", cable_.get(), 0, kCableChunk, 2},
-                        {"receiver", radio_.get(), 3, kRadioChunk, 3}};
+  const Case cases[] = {{"cable", cable_.get(), 0, kCableFrameData, 2},
+                        {"receiver", radio_.get(), 3, kRadioFrameData, 3}};
   for (const Case& c : cases) {
     const uint16_t at = uint16_t(c.profile * 128);
     const Bytes before = Mouse().Settings();
-    ASSERT_EQ(SimFrameStatusOf(Exchange(*c.conn, Request(0x01, 0))), kSimStatusOk);
+    ASSERT_EQ(SimFrameStatusOf(Exchange(*c.conn, Request(kBegin, 0))), kSimStatusOk);
     EXPECT_EQ(WriteChunked(*c.conn, kWriteSettings, at, kWrittenBlock, c.chunk), AllOk(c.frames))
         << c.link;
-    ASSERT_EQ(SimFrameStatusOf(Exchange(*c.conn, Request(0x02, 0))), kSimStatusOk);
+    ASSERT_EQ(SimFrameStatusOf(Exchange(*c.conn, Request(kEnd, 0))), kSimStatusOk);
 
     // The area: the 66 bytes as written, the firmware's bytes, the rest as before.
     Bytes expected(before.begin() + at, before.begin() + at + 128);
@@ -239,8 +226,8 @@ const Bytes kFactoryKeys = {0x10, 0x01, 0x00, 0x10, 0x02, 0x00, 0x10, 0x04, 0x00
 
 TEST_F(SimMouseTest, KeyTableIsReadAndWrittenAtItsOwnLength) {
   // 13 slots x 3: one frame on the cable, 24 + 15 through the receiver.
-  EXPECT_EQ(ReadChunked(*cable_, kReadKeys, 0, 39, kCableChunk), kFactoryKeys);
-  EXPECT_EQ(ReadChunked(*radio_, kReadKeys, 0, 39, kRadioChunk), kFactoryKeys);
+  EXPECT_EQ(ReadChunked(*cable_, kReadKeys, 0, 39, kCableFrameData), kFactoryKeys);
+  EXPECT_EQ(ReadChunked(*radio_, kReadKeys, 0, 39, kRadioFrameData), kFactoryKeys);
   // Slot order is the firmware's: back (10 08) before forward (10 10).
   EXPECT_EQ(Mouse().KeySlot(3), (SimKeyCode{0x10, 0x08, 0x00}));
   EXPECT_EQ(SimMouseFactorySlotCode(4), (SimKeyCode{0x10, 0x10, 0x00}));
@@ -255,7 +242,7 @@ TEST_F(SimMouseTest, KeyTableIsReadAndWrittenAtItsOwnLength) {
   Bytes upload = kFactoryKeys;
   upload[9] = 0x70;  // slot 3 (back) plays device macro 0
   upload[10] = 0x00;
-  EXPECT_EQ(WriteChunked(*radio_, kWriteKeys, 0, upload, kRadioChunk), AllOk(2));
+  EXPECT_EQ(WriteChunked(*radio_, kWriteKeys, 0, upload, kRadioFrameData), AllOk(2));
   EXPECT_EQ(Mouse().KeyTable(), upload);
   EXPECT_EQ(ReadChunked(*cable_, kReadKeys, 0, 39), upload);
 }
@@ -284,7 +271,7 @@ const Bytes kOneMacroImage = {0xAA, 0x55, 0x1E, 0x00, 0x01, 0x00, 0x00, 0x00, 0x
 
 TEST_F(SimMouseTest, MacroMemoryHoldsTheImageAndReadsItsMacros) {
   EXPECT_FALSE(Mouse().MacroImage().valid);  // erased
-  EXPECT_EQ(WriteChunked(*radio_, kWriteMacro, 0, kOneMacroImage, kRadioChunk), AllOk(2));
+  EXPECT_EQ(WriteChunked(*radio_, kWriteMacro, 0, kOneMacroImage, kRadioFrameData), AllOk(2));
   const Bytes memory = Mouse().MacroMemory();
   EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 30), kOneMacroImage);
   const SimMemoryImage image = Mouse().MacroImage();
@@ -319,7 +306,7 @@ TEST_F(SimMouseTest, ShootingMemoryTakesFiftySixBytesAFrameOnBothLinks) {
   const Bytes image = FourGunImage();
   ASSERT_EQ(image.size(), 2920u);
   // 52 frames of 56 and one of 8; the receiver carries them whole.
-  EXPECT_EQ(WriteChunked(*radio_, kWriteShoot, 0, image, kCableChunk), AllOk(53));
+  EXPECT_EQ(WriteChunked(*radio_, kWriteShoot, 0, image, kCableFrameData), AllOk(53));
   const Bytes memory = Mouse().ShootMemory();
   EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 2920), image);
   const SimMemoryImage shot = Mouse().ShootImage();
@@ -441,7 +428,7 @@ TEST_F(SimMouseTest, LinkQueryIsTheReceiversAndNotTheMouses) {
   m_.receiver->SetLinkUp(false);
   const Bytes before = Mouse().Settings();
   EXPECT_EQ(Exchange(*radio_, Request(kLinkQuery, 0))[8], kSimLinkDown);
-  for (const auto& frame : {Request(0x01, 0), Request(kWriteSettings, 0, kWrittenBlock),
+  for (const auto& frame : {Request(kBegin, 0), Request(kWriteSettings, 0, kWrittenBlock),
                             Request(kWriteShoot, 0, Bytes(56, 1))}) {
     EXPECT_EQ(SimFrameCommandOf(Exchange(*radio_, frame)), kSimUnreachableCommand);
   }
@@ -470,12 +457,12 @@ TEST_F(SimMouseTest, FaultsAndPacingApplyToBothFaces) {
             kSimStatusBadRequest);
 
   m_.cable->FailNoReply(1);
-  EXPECT_TRUE(Exchange(*cable_, Request(0x01, 0), 50).empty());
-  EXPECT_EQ(SimFrameCommandOf(Exchange(*cable_, Request(0x01, 0))), 0x01);
+  EXPECT_TRUE(Exchange(*cable_, Request(kBegin, 0), 50).empty());
+  EXPECT_EQ(SimFrameCommandOf(Exchange(*cable_, Request(kBegin, 0))), 0x01);
 
   bus_.SetPacing(true);
   m_.receiver->ClearReceived();
-  for (int i = 0; i < 4; ++i) ASSERT_FALSE(Exchange(*radio_, Request(0x01, 0)).empty());
+  for (int i = 0; i < 4; ++i) ASSERT_FALSE(Exchange(*radio_, Request(kBegin, 0)).empty());
   const auto frames = m_.receiver->ReceivedFrames();
   ASSERT_EQ(frames.size(), 4u);
   for (size_t i = 1; i < frames.size(); ++i) {

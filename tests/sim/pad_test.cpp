@@ -12,12 +12,8 @@ namespace {
 using namespace simtest;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t kReadInfo = 0x03;
-constexpr uint8_t kReadSettings = 0x05;
-constexpr uint8_t kWriteSettings = 0x06;
-constexpr uint8_t kStream = 0x12;
 // The pad's channel never leaves its initial mode: 24-byte chunks.
-constexpr size_t kChunk = 24;
+constexpr size_t kChunk = kRadioFrameData;
 
 // A factory block as read: mode 1, brightness 4, wire speed 2, multi-colour,
 // white, then the pad's own twelve bytes, then the first five bytes of the
@@ -82,9 +78,9 @@ TEST_F(SimPadTest, WritesLandWhereTheyAreWrittenAtEitherStride) {
   const Case cases[] = {{0, 0, SimPadStride::Write}, {1, 64, SimPadStride::Write}};
   for (const Case& c : cases) {
     const Bytes before = Pad().Settings();
-    ASSERT_EQ(SimFrameStatusOf(Exchange(*conn_, Request(0x01, 0))), kSimStatusOk);
+    ASSERT_EQ(SimFrameStatusOf(Exchange(*conn_, Request(kBegin, 0))), kSimStatusOk);
     EXPECT_EQ(WriteChunked(*conn_, kWriteSettings, c.offset, block, kChunk), AllOk(1));
-    ASSERT_EQ(SimFrameStatusOf(Exchange(*conn_, Request(0x02, 0))), kSimStatusOk);
+    ASSERT_EQ(SimFrameStatusOf(Exchange(*conn_, Request(kEnd, 0))), kSimStatusOk);
     EXPECT_EQ(Pad().SettingsBlock(c.profile, c.stride), block) << "offset " << c.offset;
     const Bytes after = Pad().Settings();
     for (size_t i = 0; i < after.size(); ++i) {

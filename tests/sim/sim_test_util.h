@@ -15,6 +15,24 @@
 
 namespace talmi::simtest {
 
+// Command bytes as a host sends them.
+inline constexpr uint8_t kBegin = 0x01;
+inline constexpr uint8_t kEnd = 0x02;
+inline constexpr uint8_t kReadInfo = 0x03;
+inline constexpr uint8_t kReadSettings = 0x05;
+inline constexpr uint8_t kWriteSettings = 0x06;
+inline constexpr uint8_t kReadKeys = 0x07;
+inline constexpr uint8_t kWriteKeys = 0x09;
+inline constexpr uint8_t kStream = 0x12;
+inline constexpr uint8_t kWriteMacro = 0x15;
+inline constexpr uint8_t kWriteShoot = 0x17;
+inline constexpr uint8_t kReadStatus = 0x1A;
+inline constexpr uint8_t kLinkQuery = 0xAA;
+// Data bytes per frame on the cable and through a receiver (or on a
+// channel whose link mode was never set).
+inline constexpr size_t kCableFrameData = 56;
+inline constexpr size_t kRadioFrameData = 24;
+
 // Generous bound for anything that should happen at once.
 inline constexpr int kWaitMs = 5000;
 

@@ -20,9 +20,11 @@ constexpr uint8_t kPeakFall = 1;
 constexpr uint8_t kWheelSpacing = 10;
 constexpr size_t kBoardColumns = 19;
 
-// Loudness 0-600 of one raw level (0 loud, 2000 silent).
+// Loudness 0-600 of one raw level (0 loud, 2000 silent). The level comes
+// from another program: it is bounded to its span before any arithmetic.
 int32_t Loudness(int32_t level) {
-  return std::clamp(kAudioLoudness - level * kAudioLoudness / kAudioLevelSpan, 0, kAudioLoudness);
+  const int32_t bounded = std::clamp<int32_t>(level, 0, kAudioLevelSpan);
+  return kAudioLoudness - bounded * kAudioLoudness / kAudioLevelSpan;
 }
 
 struct Loud {

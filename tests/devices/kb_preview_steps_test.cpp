@@ -295,5 +295,31 @@ TEST(PreviewModes, OddInputsStayInBounds) {
   }
 }
 
+// A level block from the recorder is outside data: the largest integers
+// draw what the ends of the span draw (a silent or a loud column), never a
+// product that overflowed.
+TEST(PreviewModes, LevelsAtTheIntegerLimitsDrawLikeTheEndsOfTheSpan) {
+  for (uint8_t audio : {0, 1, 2, 3, 4, 5, 6}) {
+    SCOPED_TRACE(int(audio));
+    auto frameOf = [&](int32_t level) {
+      const std::vector<int32_t> levels(kAudioLevels, level);
+      PreviewInput in;
+      in.mode = kModeAudio;
+      in.light = 4;
+      in.audio.mode = audio;
+      in.audio.background = {1, 2, 3};
+      in.audio.foreground = {200, 100, 50};
+      in.audioLevels = levels;
+      PreviewState s;
+      PreviewFrame f{};
+      for (int i = 0; i < 3; ++i) StepPreview(s, in, f);
+      return f;
+    };
+    EXPECT_EQ(frameOf(0x7FFFFFFF), frameOf(kAudioLevelSpan));
+    EXPECT_EQ(frameOf(INT32_MIN), frameOf(0));
+    EXPECT_EQ(frameOf(-600001), frameOf(0));
+  }
+}
+
 }  // namespace
 }  // namespace talmi::kb

@@ -74,8 +74,8 @@ void PrintHex(const char* label, const uint8_t* bytes, size_t n) {
 bool Attach(CDeviceChannel& channel, const DeviceIdentity& slot) {
   const DeviceKindInfo* kind = FindDeviceKind(slot.kind);
   const bool receiver = kind != nullptr && kind->receiver;
-  const bool setsLink = kind != nullptr && (kind->page == PageKind::Keyboard ||
-                                            kind->page == PageKind::Mouse);
+  // Kinds with a cable and a receiver link choose the link mode.
+  const bool setsLink = kind != nullptr && kind->partner != DeviceKind::None;
   std::lock_guard<std::mutex> io(channel.IoLock());
   CHidDevice& hid = receiver ? channel.Receiver() : channel.Cable();
   if (!hid.Open(slot.path, kHidOpenReadWrite)) {

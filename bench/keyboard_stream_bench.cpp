@@ -39,12 +39,12 @@ std::string CablePath() {
 
 // Frames per second the bus carries when nothing else paces them.
 double BusFrameRate(COrvaneKeyboardDevice& page, size_t bytes, const SimKeyboardSet& kb) {
-  page.StopLightThread();
+  page.Session().StopLightThread();
   const std::vector<uint8_t> frame(bytes, 0x40);
   const uint64_t before = kb.keyboard->LightFrameCount();
   const auto t0 = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(1000)) {
-    [[maybe_unused]] const ChannelResult r = page.PrimaryChannel().StreamLightFrame(frame);
+    [[maybe_unused]] const ChannelResult r = page.Session().PrimaryChannel().StreamLightFrame(frame);
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return double(kb.keyboard->LightFrameCount() - before) / secs;
@@ -73,20 +73,20 @@ void BM_StreamedFrames(benchmark::State& state) {
     page.SetKindName("keyboard");
     page.SetKeyCount(kKbKeyIndices);
     page.SetLightCount(kKbKeyIndices);
-    if (page.AttachPrimary(CablePath(), KindCode(DeviceKind::KeyboardCable)) != 1) {
+    if (page.Session().AttachPrimary(CablePath(), KindCode(DeviceKind::KeyboardCable)) != 1) {
       state.SkipWithError("channel not opened");
       UnregisterSimBus();
       return;
     }
     page.StartDevice();
-    page.SetLightInfo({.selectItem = mode, .light = 4, .speed = 4, .red = 255});
+    page.Keyboard().SetLightInfo({.selectItem = mode, .light = 4, .speed = 4, .red = 255});
     const uint32_t colour[6] = {255, 120, 0, 0, 0, 0};
-    page.FeedExternalColour(colour);
-    const int slots = page.GetKeySlotMap()[kKbFnKey] == kKbNoSlot ? 0 : kSimKeyboardSlots;
+    page.Keyboard().FeedExternalColour(colour);
+    const int slots = page.Keyboard().GetKeySlotMap()[kKbFnKey] == kKbNoSlot ? 0 : kSimKeyboardSlots;
     const double stepRate = 1000.0 / (kTickMs * std::max(1, int(kb::PreviewThreshold(mode, 4))));
     const double busRate = BusFrameRate(page, size_t(slots), kb);
     page.StartDevice();
-    page.SetLightInfo({.selectItem = mode, .light = 4, .speed = 4, .red = 255});
+    page.Keyboard().SetLightInfo({.selectItem = mode, .light = 4, .speed = 4, .red = 255});
     for (auto _ : state) {
       const uint64_t before = kb.keyboard->LightFrameCount();
       const auto t0 = std::chrono::steady_clock::now();
@@ -98,7 +98,7 @@ void BM_StreamedFrames(benchmark::State& state) {
       state.counters["paced_limit"] = limit;
       state.counters["share_pct"] = 100.0 * fps / limit;
     }
-    page.StopLightThread();
+    page.Session().StopLightThread();
   }
   UnregisterSimBus();
   bus.UnplugAll();

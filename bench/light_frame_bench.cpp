@@ -56,11 +56,11 @@ BENCHMARK(BM_BlinkStepAndFrame)->Repetitions(9)->ReportAggregatesOnly(true);
 void BM_PageBreathingStepAndFrame(benchmark::State& state) {
   COrvaneUSBDevice page;
   page.SetLightCount(kLights);
-  page.SetLightSettings(0x01040400u, 0x00000001u, 0, 0);  // level 4, speed 4, forward, colourful
+  page.Session().SetLightSettings(0x01040400u, 0x00000001u, 0, 0);  // level 4, speed 4, forward, colourful
   std::array<uint8_t, kMaxLightFrame> frame{};
   for (auto _ : state) {
     page.StepBreathingWheel();
-    benchmark::DoNotOptimize(page.BuildFrame(frame));
+    benchmark::DoNotOptimize(page.Session().BuildFrame(frame));
     benchmark::ClobberMemory();
   }
 }

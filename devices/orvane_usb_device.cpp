@@ -1,5 +1,5 @@
-// The page base: identity, set-up calls, control binding, the notifier and
-// the data folders.
+// The page base: set-up, control binding, the notifier and the lookups
+// inside the page.
 #include "devices/orvane_usb_device.h"
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include "devices/page_tree.h"
 #include "devices/page_ui_links.h"
 #include "platform/debug_output.h"
-#include "profiles/profile_folders.h"
 #include "toolkit/core/paint_manager.h"
 #include "ui/device_key_button_ui.h"
 
@@ -19,15 +18,15 @@ namespace {
 // Written for every notification the page takes (the text is as it always was).
 constexpr const char* kNotifyTakenLine = "测试成功   、n";
 
-int ClampCount(int count, size_t limit) {
-  return std::clamp(count, 0, static_cast<int>(limit));
-}
-
 }  // namespace
 
-COrvaneUSBDevice::COrvaneUSBDevice() = default;
+COrvaneUSBDevice::COrvaneUSBDevice(std::unique_ptr<CDeviceSession> session)
+    : m_session(session ? std::move(session) : std::make_unique<CDeviceSession>()) {
+  m_session->SetView(this);
+}
 
 COrvaneUSBDevice::~COrvaneUSBDevice() {
+  m_session->SetView(nullptr);
   if (m_pManager) m_pManager->RemoveNotifier(this);
 }
 
@@ -44,54 +43,16 @@ COrvaneUSBDevice* AsDevicePage(CControlUI* control) {
   return static_cast<COrvaneUSBDevice*>(control->GetInterface(kOrvaneUSBDeviceClass));
 }
 
-// --- set-up calls ---------------------------------------------------------
-
-void COrvaneUSBDevice::SetMainManager(CPaintManagerUI* manager) { m_mainManager = manager; }
-
-void COrvaneUSBDevice::SetPageXml(const std::string& path) { m_pageXml = path; }
-
-void COrvaneUSBDevice::SetMainWindow(HWND hwnd) { m_mainWindow = hwnd; }
-
-void COrvaneUSBDevice::SetKeyCount(int count) {
-  m_keyCount = ClampCount(count, kPerKeyBytes);
-  m_keyControls.assign(static_cast<size_t>(m_keyCount), nullptr);
+void COrvaneUSBDevice::Configure(const PageSetup& setup) {
+  m_mainManager = setup.manager;
+  m_mainWindow = setup.mainWindow;
+  m_powerIndicator = setup.power;
+  m_session->Configure(setup.session);
+  m_keyControls.assign(size_t(m_session->GetKeyCount()), nullptr);
+  m_lightControls.assign(size_t(m_session->GetLightCount()), nullptr);
+  ShowPowerBlockOn(m_powerIndicator, m_session->GetModeFlag());
+  BindControls();
 }
-
-void COrvaneUSBDevice::SetLightCount(int count) {
-  std::lock_guard<std::mutex> g(m_lightLock);
-  m_lightCount = ClampCount(count, kMaxLights);
-  const auto n = static_cast<size_t>(m_lightCount);
-  m_lights.assign(n, LightEntry{});
-  m_lightControls.assign(n, nullptr);
-  m_lightExtra.assign(n, {});
-}
-
-void COrvaneUSBDevice::SetKindRow(int row) { m_kindRow = row; }
-
-void COrvaneUSBDevice::SetModeFlag(int flag) {
-  m_modeFlag = flag;
-  if (m_powerIndicator) ShowPowerBlockOn(m_powerIndicator, m_modeFlag != 0);
-}
-
-void COrvaneUSBDevice::SetExtraValue(int value) { m_extraValue = value; }
-
-void COrvaneUSBDevice::SetSharedName(const std::string& name) { m_sharedName = name; }
-
-void COrvaneUSBDevice::SetKindName(const std::string& name) { m_kindName = name; }
-
-void COrvaneUSBDevice::SetPowerIndicator(CMpDevicePowerUI* indicator) {
-  m_powerIndicator = indicator;
-  // The mode flag is set before the indicator; hand it over now.
-  if (m_powerIndicator) ShowPowerBlockOn(m_powerIndicator, m_modeFlag != 0);
-}
-
-void COrvaneUSBDevice::SetIdentity(const DeviceIdentity& identity) {
-  m_identity = identity;
-  m_kind = identity.kind;
-  m_role = identity.role;
-}
-
-void COrvaneUSBDevice::SetLightSettingsName(const std::string& name) { m_lightSettingsName = name; }
 
 CControlUI* COrvaneUSBDevice::GetKeyControl(int index) const {
   if (index < 0 || index >= static_cast<int>(m_keyControls.size())) return nullptr;
@@ -104,11 +65,6 @@ CControlUI* COrvaneUSBDevice::GetLightControl(int index) const {
 }
 
 // --- binding ----------------------------------------------------------------
-
-void COrvaneUSBDevice::ResetLists() {
-  SetKeyCount(0);
-  SetLightCount(0);
-}
 
 void COrvaneUSBDevice::BindKeyButton(CControlUI* control) {
   const CDuiString owned = control->GetName();  // GetName returns a copy
@@ -123,12 +79,9 @@ void COrvaneUSBDevice::BindKeyButton(CControlUI* control) {
 }
 
 void COrvaneUSBDevice::BindControls() {
-  if (m_sharedName.empty()) {
-    ResetLists();
-    return;
-  }
   std::fill(m_keyControls.begin(), m_keyControls.end(), nullptr);
   std::fill(m_lightControls.begin(), m_lightControls.end(), nullptr);
+  if (m_session->GetSharedName().empty()) return;
   m_selectPanel = FindInPage(kSelectPanelName);
   m_functionSwitch = FindTabInPage(kFunctionSwitchName);
   m_keyFunctionSwitch = FindTabInPage(kKeyFunctionSwitchName);
@@ -162,26 +115,6 @@ void COrvaneUSBDevice::Notify(TNotifyUI& msg) {
   if (!ContainsControl(msg.pSender)) return;
   DebugOutput(kNotifyTakenLine);
   LoopDispatch(msg);
-}
-
-// --- non-virtual operations -------------------------------------------------
-
-int COrvaneUSBDevice::SetHostLighting(bool on) {
-  m_hostLighting.store(on);
-  if (!on || m_kind != KindCode(DeviceKind::KeyboardCable)) return 0;
-  return ResultCode(m_primary.HostLightingOn());
-}
-
-void COrvaneUSBDevice::SetWindowHidden(bool hidden) {
-  if (!m_modeFlag) return;
-  m_windowHidden.store(hidden);
-}
-
-std::string COrvaneUSBDevice::DefaultProfilePath() const { return talmi::DefaultProfilePath(m_kindName); }
-
-std::string COrvaneUSBDevice::UserDataFolder() const {
-  if (m_kindName.empty()) return {};
-  return DataFolderPath(m_kindName);
 }
 
 }  // namespace talmi

@@ -1,7 +1,6 @@
-// The page's side of the profile selector: the host it asks for its
-// folders and kind, and applying a picked profile to the page and device.
+// The page's side of the profile selector: taking a picked profile into the
+// session and sending it, and telling the user what did not work.
 #include <string>
-#include <string_view>
 
 #include "devices/orvane_usb_device.h"
 #include "editors/profile/device_profile_ui.h"
@@ -13,20 +12,10 @@ namespace talmi {
 
 namespace {
 
-// Profiles belong to the cable kind of a device; the page kinds by name.
-struct KindByName {
-  std::string_view name;
-  DeviceKind kind;
-};
-constexpr KindByName kProfileKinds[] = {
-    {kKindNameKeyboard, DeviceKind::KeyboardCable},
-    {kKindNameMouse, DeviceKind::MouseCable},
-    {kKindNameMousePad, DeviceKind::MousePad},
-    {kKindNameHeadset, DeviceKind::Headset},
-};
-
 constexpr const char* kTextMacrosTooLarge = "message_text_16";
 constexpr const char* kTextMacrosNotBuilt = "message_text_7";
+constexpr const char* kTextNotSaved = "message_profile_not_saved";
+constexpr const char* kTextNotSent = "message_profile_not_sent";
 
 // The translated text with its one number: only the first "%d" is filled
 // in and nothing else is read as a format, so a translation can never make
@@ -37,15 +26,11 @@ std::string FillNumber(std::string text, int n) {
   return text;
 }
 
-}  // namespace
-
-int COrvaneUSBDevice::ProfileDeviceKind() const {
-  for (const KindByName& k : kProfileKinds)
-    if (k.name == m_kindName) return KindCode(k.kind);
-  if (m_kind == KindCode(DeviceKind::KeyboardReceiver)) return KindCode(DeviceKind::KeyboardCable);
-  if (m_kind == KindCode(DeviceKind::MouseReceiver)) return KindCode(DeviceKind::MouseCable);
-  return m_kind;
+bool DeviceFailed(const PageResult& r) {
+  return r.Is(PageOutcome::kRefused) || r.Is(PageOutcome::kNoAnswer) || r.Is(PageOutcome::kOutOfRange);
 }
+
+}  // namespace
 
 int COrvaneUSBDevice::ProfileDpi() const { return m_mainManager ? m_mainManager->GetDPI() : 96; }
 
@@ -58,31 +43,36 @@ int COrvaneUSBDevice::InitProfileSelector() {
   return selector ? selector->AttachToHost() : 0;
 }
 
-int COrvaneUSBDevice::ApplyPickedProfile() {
+PageResult COrvaneUSBDevice::ApplyPickedProfile() {
   CDeviceProfileUI* selector = GetProfileSelector();
-  if (!selector) return 0;
+  if (!selector) return PageNothing();
   const int index = selector->GetSelectedIndex();
-  if (index < 0) return 0;
+  if (index < 0) return PageNothing();
   selector->SelectProfile(index, false);
   SetCurrentProfileId(selector->GetCurrentUUID());
   return SendWholeProfile();
 }
 
-int COrvaneUSBDevice::SendWholeProfile() {
-  LoadProfile();
-  PurgeMissingMacros();
-  ApplyProfile();
-  RefreshFromProfile();
-  WriteDeviceSettings(0, 0, 0, 0, 0);
-  const int macros = WriteMacros(GetMacroList());
-  if (macros > 0) {
+void COrvaneUSBDevice::ReportSaveFailure(const PageResult& r) {
+  if (!r.Is(PageOutcome::kNotSaved)) return;
+  ShowMessageBox(m_mainWindow, "", kTextNotSaved, ProfileDpi(), true, kMsgButtonsOk);
+}
+
+PageResult COrvaneUSBDevice::SendWholeProfile() {
+  const WholeProfileResult r = m_session->SendWholeProfile();
+  ReportSaveFailure(r.loaded);
+  if (r.macros.Is(PageOutcome::kTooLarge)) {
     const std::string format = CResourceManager::GetInstance()->GetText(kTextMacrosTooLarge).str();
-    ShowMessageBox(m_mainWindow, "", FillNumber(format, macros), ProfileDpi(), false, kMsgButtonsOk);
-    return 0;
+    ShowMessageBox(m_mainWindow, "", FillNumber(format, r.macros.count), ProfileDpi(), false, kMsgButtonsOk);
+    return r.macros;
   }
-  if (macros < 0) ShowMessageBox(m_mainWindow, "", kTextMacrosNotBuilt, ProfileDpi(), true, kMsgButtonsOk);
-  RewriteKeyAssignments();
-  return 1;
+  if (r.macros.Is(PageOutcome::kFailed)) {
+    ShowMessageBox(m_mainWindow, "", kTextMacrosNotBuilt, ProfileDpi(), true, kMsgButtonsOk);
+  }
+  if (DeviceFailed(r.settings) || DeviceFailed(r.keys)) {
+    ShowMessageBox(m_mainWindow, "", kTextNotSent, ProfileDpi(), true, kMsgButtonsOk);
+  }
+  return r.Overall();
 }
 
 }  // namespace talmi

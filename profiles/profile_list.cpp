@@ -230,12 +230,12 @@ int CProfileList::ResetProfile() {
   if (path.empty()) return 0;
   Json::Value fresh = ReadTemplate();
   if (!fresh.isObject()) return 0;
-  if (kind_ == KindCode(talmi::DeviceKind::Headset)) {
+  if (!resetKeeps_.empty()) {
     const Json::Value old = ReadJsonFile(path);
     const Json::Value* devices = JsonArrayMember(old, kDeviceEntriesKey);
     const Json::Value* oldEntry = devices == nullptr ? nullptr : JsonElement(*devices, 0);
-    for (const char* key : {kCustomEqNamesKey, kCustomEqValuesKey}) {
-      const Json::Value* kept = oldEntry == nullptr ? nullptr : JsonMember(*oldEntry, key);
+    for (const std::string& key : resetKeeps_) {
+      const Json::Value* kept = oldEntry == nullptr ? nullptr : JsonMember(*oldEntry, key.c_str());
       if (kept != nullptr) ObjectElement(fresh, kDeviceEntriesKey, 0)[key] = *kept;
     }
   }

@@ -29,6 +29,9 @@ class CProfileList {
  public:
   void SetDeviceKind(int kind) { kind_ = kind; }
   int DeviceKind() const { return kind_; }
+  // Keys of the device entry a reset keeps from the old file (the kind's own
+  // data the template does not hold, such as the user's equaliser presets).
+  void SetResetKeeps(std::vector<std::string> keys) { resetKeeps_ = std::move(keys); }
   // The kind's data folder and its default profile file (the template).
   void SetFolders(const std::string& folder, const std::string& templatePath);
   const std::string& Folder() const { return folder_; }
@@ -88,6 +91,7 @@ class CProfileList {
   bool HasName(const std::string& name) const;
 
   int kind_ = 0;
+  std::vector<std::string> resetKeeps_;
   WallClock clock_ = RealWallClock;
   std::string folder_;
   std::string templatePath_;

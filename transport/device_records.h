@@ -16,6 +16,32 @@
 
 namespace talmi {
 
+// One key slot of a key table (commands 0x07 and 0x09): the assignment
+// code's kind and two parameters; slot k at bytes 3k to 3k + 2.
+struct KeySlotRecord {
+  static constexpr size_t kWireSize = 3;
+  static constexpr size_t kOffKind = 0;
+  static constexpr size_t kOffP1 = 1;
+  static constexpr size_t kOffP2 = 2;
+
+  uint8_t kind = 0;
+  uint8_t p1 = 0;
+  uint8_t p2 = 0;
+
+  static constexpr auto kFields = std::tuple{
+      wire::At(&KeySlotRecord::kind, kOffKind),
+      wire::At(&KeySlotRecord::p1, kOffP1),
+      wire::At(&KeySlotRecord::p2, kOffP2),
+  };
+
+  [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const { return wire::Encode(*this, out); }
+  [[nodiscard]] static constexpr int Decode(std::span<const uint8_t> in, KeySlotRecord& out) {
+    return wire::Decode(in, out);
+  }
+  friend constexpr bool operator==(const KeySlotRecord&, const KeySlotRecord&) = default;
+};
+static_assert(wire::LayoutIsSound<KeySlotRecord>());
+
 // Device information record (command 0x03, 34 bytes from offset 0).
 struct DeviceInfoRecord {
   static constexpr size_t kWireSize = kDeviceInfoLength;
@@ -25,7 +51,7 @@ struct DeviceInfoRecord {
   static constexpr size_t kOffDpiStep = 11;     // DPI added per slider position
   static constexpr size_t kOffDpiMaxPosition = 12;  // u16
   static constexpr size_t kOffLowestDpi = 14;   // u16, DPI at slider position 0
-  static constexpr size_t kKeySlotBytes = 3;
+  static constexpr size_t kKeySlotBytes = KeySlotRecord::kWireSize;
   static constexpr size_t kMacroUnitBytes = 128;
 
   uint8_t keySlots = 0;
@@ -117,6 +143,7 @@ struct LightingHead {
   static constexpr size_t kOffBlue = 8;
 
   static constexpr uint8_t kSpeedMax = 4;
+  static constexpr uint8_t kBrightnessMax = 4;
   // Mode byte of a host-driven (streamed) mode on the keyboard.
   static constexpr uint8_t kModeHostDriven = 0xFE;
 
@@ -152,6 +179,9 @@ struct LightingHead {
   }
   constexpr uint8_t Speed() const { return SpeedFromWire(wireSpeed); }
   constexpr void SetSpeed(uint8_t speed) { wireSpeed = SpeedToWire(speed); }
+  // A level beyond the brightest is sent as the brightest: a stored file
+  // never carries more than the device takes.
+  constexpr void SetBrightness(uint8_t level) { brightness = level > kBrightnessMax ? kBrightnessMax : level; }
 
   [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {
     return wire::Encode(*this, out);
@@ -178,6 +208,7 @@ struct KeyboardSettingsBlock {
   static constexpr size_t kOffWinFlag = 21;
   static constexpr size_t kOffPollingRate = 22;  // option 0-3
   static constexpr size_t kOffCustomGroup = 25;
+  static constexpr uint8_t kPollingRateMax = 3;
 
   LightingHead head;
   uint8_t clearedOnRead = 0;
@@ -204,6 +235,10 @@ struct KeyboardSettingsBlock {
   // Device offset of a profile's block; the active profile byte is at 0.
   static constexpr uint16_t ProfileOffset(uint8_t profile) {
     return static_cast<uint16_t>(profile * kProfileStride);
+  }
+  // A rate beyond the last option is sent as the last option.
+  constexpr void SetPollingRate(uint16_t option) {
+    pollingRate = option > kPollingRateMax ? kPollingRateMax : static_cast<uint8_t>(option);
   }
 
   [[nodiscard]] constexpr int Encode(std::span<uint8_t> out) const {

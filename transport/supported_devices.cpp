@@ -14,9 +14,6 @@ constexpr std::string_view kMarkerProduct = "pid_";
 constexpr std::string_view kMarkerInterface = "&mi_";
 constexpr std::string_view kMarkerCollection = "&col";
 
-// The fixed head of the device-kind report, one byte per integer.
-constexpr std::array<int32_t, 4> kKindReportHead{2, 4, 0, 2};
-
 constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 size_t FindNoCase(std::string_view text, std::string_view marker) {
@@ -87,14 +84,6 @@ int FirstDescribedRow(const DevicePathIds& ids, uint16_t usagePage, uint16_t usa
   return -1;
 }
 
-void PutLe32(uint8_t* at, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  at[0] = uint8_t(u);
-  at[1] = uint8_t(u >> 8);
-  at[2] = uint8_t(u >> 16);
-  at[3] = uint8_t(u >> 24);
-}
-
 }  // namespace
 
 const DeviceKindInfo* FindDeviceKind(uint16_t kindCode) {
@@ -102,6 +91,11 @@ const DeviceKindInfo* FindDeviceKind(uint16_t kindCode) {
     if (KindCode(k.kind) == kindCode) return &k;
   }
   return nullptr;
+}
+
+bool IsReceiverKind(uint16_t kindCode) {
+  const DeviceKindInfo* info = FindDeviceKind(kindCode);
+  return info && info->receiver;
 }
 
 bool SameInterface(const InterfaceIdentity& a, const InterfaceIdentity& b) {
@@ -145,16 +139,6 @@ int FindPathRow(const DevicePathIds& ids) {
 int FindInterfaceRow(uint16_t vendorId, uint16_t productId, uint16_t kind, uint16_t role) {
   for (size_t i = 0; i < kSupportedInterfaces.size(); ++i) {
     const auto& r = kSupportedInterfaces[i];
-    if (r.vendorId == vendorId && r.productId == productId && r.kind == kind && r.role == role) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-int FindKindViewRow(int32_t vendorId, int32_t productId, int32_t kind, int32_t role) {
-  for (size_t i = 0; i < kDeviceKindViews.size(); ++i) {
-    const auto& r = kDeviceKindViews[i];
     if (r.vendorId == vendorId && r.productId == productId && r.kind == kind && r.role == role) {
       return static_cast<int>(i);
     }
@@ -267,24 +251,6 @@ std::string ExplainUnmatched(const std::string& path, int outcome,
   if (outcome == kMatchOpenFailed) return "could not be opened or described";
   if (outcome == kMatchRejected) return "opened, but its IDs or usages fit no free slot";
   return ExplainSkipped(ParseDevicePath(path), slots);
-}
-
-std::array<uint8_t, kDeviceKindReportSize> BuildDeviceKindReport() {
-  std::array<uint8_t, kDeviceKindReportSize> out{};
-  size_t at = 0;
-  auto put = [&](int32_t v) {
-    if (at + 4 > out.size()) return;
-    PutLe32(out.data() + at, v);
-    at += 4;
-  };
-  for (int32_t v : kKindReportHead) put(v);
-  put(static_cast<int32_t>(kDeviceKindViews.size()));
-  for (const auto& r : kDeviceKindViews) {
-    put(r.vendorId);
-    put(r.productId);
-    put(r.kind);
-  }
-  return out;
 }
 
 }  // namespace talmi

@@ -1,7 +1,8 @@
 #pragma once
 // The fixed set of devices the program serves: which HID interfaces are
-// recognised and as what, which belong together, what each page kind is
-// built from, and how an enumerated path is matched against them.
+// recognised and as what, which belong together, and how an enumerated path
+// is matched against them. What each kind's page is built from belongs to
+// the kind's descriptor (ui/device_kind.h, registered by devices/).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,6 @@ enum class DeviceKind : uint16_t {
 
 constexpr uint16_t KindCode(DeviceKind k) { return static_cast<uint16_t>(k); }
 
-// Page kinds in the order of the kind-view and page-template rows.
-enum class PageKind : int { Mouse = 0, Keyboard = 1, MousePad = 2, Headset = 3, None = -1 };
-
 inline constexpr uint16_t kRolePrimary = 0;
 inline constexpr uint16_t kRoleSecondary = 0xFF;
 
@@ -40,29 +38,29 @@ inline constexpr uint16_t kUsageConsumerControl = 0x01;
 
 struct DeviceKindInfo {
   DeviceKind kind;
-  PageKind page;
   DeviceKind partner;  // None when the kind has no second link
   bool receiver;       // reached through a 2.4 GHz receiver
   std::string_view label;  // for people reading a device listing
 };
 
 inline constexpr std::array<DeviceKindInfo, 6> kDeviceKinds{{
-    {.kind = DeviceKind::KeyboardCable, .page = PageKind::Keyboard,
-     .partner = DeviceKind::KeyboardReceiver, .receiver = false, .label = "keyboard"},
-    {.kind = DeviceKind::KeyboardReceiver, .page = PageKind::Keyboard,
-     .partner = DeviceKind::KeyboardCable, .receiver = true, .label = "keyboard receiver"},
-    {.kind = DeviceKind::MouseCable, .page = PageKind::Mouse, .partner = DeviceKind::MouseReceiver,
-     .receiver = false, .label = "mouse"},
-    {.kind = DeviceKind::MouseReceiver, .page = PageKind::Mouse, .partner = DeviceKind::MouseCable,
-     .receiver = true, .label = "mouse receiver"},
-    {.kind = DeviceKind::MousePad, .page = PageKind::MousePad, .partner = DeviceKind::None,
-     .receiver = false, .label = "mouse pad"},
-    {.kind = DeviceKind::Headset, .page = PageKind::Headset, .partner = DeviceKind::None,
-     .receiver = false, .label = "headset"},
+    {.kind = DeviceKind::KeyboardCable, .partner = DeviceKind::KeyboardReceiver, .receiver = false,
+     .label = "keyboard"},
+    {.kind = DeviceKind::KeyboardReceiver, .partner = DeviceKind::KeyboardCable, .receiver = true,
+     .label = "keyboard receiver"},
+    {.kind = DeviceKind::MouseCable, .partner = DeviceKind::MouseReceiver, .receiver = false,
+     .label = "mouse"},
+    {.kind = DeviceKind::MouseReceiver, .partner = DeviceKind::MouseCable, .receiver = true,
+     .label = "mouse receiver"},
+    {.kind = DeviceKind::MousePad, .partner = DeviceKind::None, .receiver = false, .label = "mouse pad"},
+    {.kind = DeviceKind::Headset, .partner = DeviceKind::None, .receiver = false, .label = "headset"},
 }};
 
 // nullptr for an unknown code.
 const DeviceKindInfo* FindDeviceKind(uint16_t kindCode);
+// A code whose interfaces are reached through a 2.4 GHz receiver (an
+// unknown code is a cable kind).
+bool IsReceiverKind(uint16_t kindCode);
 
 // The eleven 16-bit fields of an interface row, a main-window slot and a
 // page's identity; the table rows have no path.
@@ -202,78 +200,6 @@ constexpr bool PartnersPointAtEachOther(std::span<const InterfaceIdentity> rows)
 }
 static_assert(PartnersPointAtEachOther(kSupportedInterfaces));
 
-inline constexpr std::string_view kDeviceStripXml = "XML\\CustomControlXML\\DeviceOption.xml";
-inline constexpr std::string_view kTabHeaderName = "tab_header_device";
-inline constexpr std::string_view kPowerAreaName = "device_power_switch";
-
-struct DeviceKindView {
-  std::string_view stripXml;
-  std::string_view tabHeader;
-  std::string_view powerArea;
-  std::string_view kindName;
-  int32_t pageParam;
-  int32_t vendorId;
-  int32_t productId;
-  int32_t kind;
-  int32_t role;
-};
-
-constexpr DeviceKindView KindView(std::string_view kindName, int32_t pageParam, ProductIds ids,
-                                  DeviceKind kind) {
-  return {.stripXml = kDeviceStripXml,
-          .tabHeader = kTabHeaderName,
-          .powerArea = kPowerAreaName,
-          .kindName = kindName,
-          .pageParam = pageParam,
-          .vendorId = ids.vendorId,
-          .productId = ids.productId,
-          .kind = KindCode(kind),
-          .role = kRolePrimary};
-}
-
-// Indexed by PageKind.
-inline constexpr std::array<DeviceKindView, 4> kDeviceKindViews{{
-    KindView("mouse", 1, kMouseIds, DeviceKind::MouseCable),
-    KindView("keyboard", 0, kKeyboardIds, DeviceKind::KeyboardCable),
-    KindView("MousePad", 2, kMousePadIds, DeviceKind::MousePad),
-    KindView("HD", 3, kHeadsetIds, DeviceKind::Headset),
-}};
-
-// Each view row's kind is the page kind it stands at.
-consteval bool ViewsFollowPageKinds() {
-  for (size_t i = 0; i < kDeviceKindViews.size(); ++i) {
-    bool found = false;
-    for (const DeviceKindInfo& k : kDeviceKinds) {
-      found = found || (KindCode(k.kind) == kDeviceKindViews[i].kind &&
-                        static_cast<size_t>(k.page) == i);
-    }
-    if (!found) return false;
-  }
-  return true;
-}
-static_assert(ViewsFollowPageKinds());
-
-struct DevicePageTemplate {
-  int32_t lightCount;
-  int32_t keyCount;
-  int32_t modeFlag;  // 1: the device reports a 2.4 GHz link and a power state
-  int32_t extra;     // handed to the mouse page only
-  std::string_view pageXml;
-  std::string_view lightSettingsName;
-};
-
-// Indexed by PageKind.
-inline constexpr std::array<DevicePageTemplate, 4> kDevicePageTemplates{{
-    {.lightCount = 15, .keyCount = 11, .modeFlag = 1, .extra = -1,
-     .pageXml = "XML\\DeviceXml\\mousedevice.xml", .lightSettingsName = "kelma_light"},
-    {.lightCount = 170, .keyCount = 170, .modeFlag = 0, .extra = -1,
-     .pageXml = "XML\\DeviceXml\\keyboarddevice.xml", .lightSettingsName = "kelma_light"},
-    {.lightCount = 15, .keyCount = 0, .modeFlag = 0, .extra = -1,
-     .pageXml = "XML\\DeviceXml\\mousepaddevice.xml", .lightSettingsName = "kelma_light"},
-    {.lightCount = 13, .keyCount = 0, .modeFlag = 0, .extra = -1,
-     .pageXml = "XML\\DeviceXml\\hs6533device.xml", .lightSettingsName = "kelma_light"},
-}};
-
 struct UpdateModel {
   int32_t type;  // 0: the program itself
   int32_t flag;
@@ -315,7 +241,6 @@ DevicePathIds ParseDevicePath(std::string_view path);
 // Row look-ups; -1 when no row matches.
 int FindPathRow(const DevicePathIds& ids);
 int FindInterfaceRow(uint16_t vendorId, uint16_t productId, uint16_t kind, uint16_t role);
-int FindKindViewRow(int32_t vendorId, int32_t productId, int32_t kind, int32_t role);
 
 // The main window's working copy of the interface table: one slot per row.
 std::vector<DeviceIdentity> MakeSlotList();
@@ -340,10 +265,5 @@ inline constexpr int kMatchRejected = -3;    // opened, its IDs or usages fit no
 // fault.
 std::string ExplainUnmatched(const std::string& path, int outcome,
                              std::span<const DeviceIdentity> slots);
-
-// The answer to a cooperating tool's device-kind query: 256 little-endian
-// 32-bit integers.
-inline constexpr size_t kDeviceKindReportSize = 1024;
-std::array<uint8_t, kDeviceKindReportSize> BuildDeviceKindReport();
 
 }  // namespace talmi

@@ -207,8 +207,6 @@ void CDeviceOptionUI::OnTimer(UINT id) {
     case kTimerLightFrame: OnLightFrame(); break;
     case kTimerStatusStart: OnStatusStart(); break;
     case kTimerResync: m_page->ResyncFromDevice(); break;
-    case kTimerReservedA: m_page->ReservedA(); break;
-    case kTimerReservedB: m_page->ReservedB(); break;
     case kTimerPowerPoll: OnPowerPoll(); break;
     case kTimerLinkWatch: OnLinkWatch(); break;
     default: break;

@@ -30,8 +30,6 @@ inline constexpr UINT kMsgEntryLinkState = 3331;
 inline constexpr UINT kTimerLightFrame = 1000;
 inline constexpr UINT kTimerStatusStart = 1001;
 inline constexpr UINT kTimerResync = 1002;
-inline constexpr UINT kTimerReservedA = 1003;
-inline constexpr UINT kTimerReservedB = 1004;
 inline constexpr UINT kTimerPowerPoll = 1005;
 inline constexpr UINT kTimerLinkWatch = 1007;
 
@@ -91,7 +89,7 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
 
   void StartStatusTimer();
   void StartLinkWatch(UINT ms);
-  // Arms one of the entry's timers (the page classes arm 1002-1004).
+  // Arms one of the entry's timers (the page classes arm 1002).
   void ArmTimer(UINT id, UINT ms);
   void StopTimer(UINT id);
   // The period a timer is armed with, 0 when it is not armed.

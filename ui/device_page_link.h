@@ -18,8 +18,6 @@ class IDevicePageLink {
   virtual void StartDevice() = 0;
   virtual void PushLightFrame() = 0;
   virtual void ResyncFromDevice() = 0;
-  virtual void ReservedA() = 0;
-  virtual void ReservedB() = 0;
   virtual void PollPowerStatus() = 0;
 
   // State the timers look at.

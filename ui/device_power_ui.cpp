@@ -18,9 +18,6 @@ namespace talmi {
 
 namespace {
 
-constexpr int kKindMouse = 2;
-constexpr int kKindMousePad = 3;
-
 // Phone on the mouse pad -> tooltip key and image; any other byte: none.
 struct PhoneEntry {
   uint8_t code;
@@ -113,8 +110,10 @@ bool CMpDevicePowerUI::FindChildren(Children& out) const {
 void CMpDevicePowerUI::SetKind(int kind, int role) {
   m_kind = kind;
   m_role = role;
-  // Only the charging mouse pad has a phone to show.
-  if (CControlUI* phone = Child(kPowerPhoneName)) phone->SetVisible(kind == kKindMousePad);
+  const DeviceKindDescriptor* k = FindKindByCode(kind);
+  m_style = k ? k->power : PowerIndicatorStyle{};
+  // Only a kind that charges a phone has one to show.
+  if (CControlUI* phone = Child(kPowerPhoneName)) phone->SetVisible(m_style.phone);
 }
 
 void CMpDevicePowerUI::ShowPowerBlock(bool show) {
@@ -139,7 +138,7 @@ void CMpDevicePowerUI::ShowStatus(std::span<const uint8_t> block) {
   text.Format("%d%s", static_cast<int>(s.battery), "%");
   c.value->SetText(text);
   const bool wireless = s.link != StatusRecord::kLinkCable;
-  if (m_kind == kKindMouse) c.wirelessLogo->SetVisible(wireless);
+  if (m_style.wirelessLogo) c.wirelessLogo->SetVisible(wireless);
 
   switch (s.powerState) {
     case StatusRecord::kPowerExternal:
@@ -158,7 +157,7 @@ void CMpDevicePowerUI::ShowStatus(std::span<const uint8_t> block) {
       break;
   }
 
-  if (m_kind == kKindMousePad) {
+  if (m_style.phone) {
     const PhoneEntry& phone = PhoneFor(s.phone);
     c.phone->SetToolTip(phone.key);
     c.phone->SetBkImage(phone.image);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "toolkit/controls/layouts.h"
+#include "ui/device_kind.h"
 #include "ui/low_battery_watch.h"
 
 namespace talmi {
@@ -40,6 +41,7 @@ class CMpDevicePowerUI : public CHorizontalLayoutUI {
   void* GetInterface(const char* name) override;
   bool Activate() override;
 
+  // Also takes what the kind's indicator shows (its descriptor).
   void SetKind(int kind, int role);
   int GetKind() const { return m_kind; }
   int GetRole() const { return m_role; }
@@ -59,6 +61,7 @@ class CMpDevicePowerUI : public CHorizontalLayoutUI {
 
   int m_kind = 0;
   int m_role = 0;
+  PowerIndicatorStyle m_style;  // from the kind's descriptor
   bool m_lowShown = false;
   CLowBatteryWatch m_lowBattery;
 };

@@ -24,6 +24,15 @@ constexpr const char* kUdevHeader =
 DeviceTable BuildDeviceTable(const std::vector<DeviceIds>& ids) {
   DeviceTable table;
   table.interfaces = MakeSlotList();
+  for (const DeviceKindDescriptor* kind : DeviceKinds()) {
+    // A kind's own rows; their partner indices count within the kind's list.
+    const uint16_t base = uint16_t(table.interfaces.size());
+    for (const InterfaceIdentity& row : kind->interfaces) {
+      DeviceIdentity slot(row);
+      if (slot.hasPartner) slot.partnerIndex = uint16_t(slot.partnerIndex + base);
+      table.interfaces.push_back(slot);
+    }
+  }
   for (DeviceIdentity& slot : table.interfaces) {
     if (slot.vendorId != 0) continue;
     const DeviceIds* d = IdsForKind(ids, slot.kind);
@@ -31,15 +40,15 @@ DeviceTable BuildDeviceTable(const std::vector<DeviceIds>& ids) {
     slot.vendorId = d->vendorId;
     slot.productId = d->productId;
   }
-  for (size_t i = 0; i < kDeviceKindViews.size(); ++i) {
-    const DeviceKindView& v = kDeviceKindViews[i];
+  for (const DeviceKindDescriptor* kind : DeviceKinds()) {
+    const DeviceKindView& v = kind->view;
     KindKey key{v.vendorId, v.productId, v.kind, v.role};
     const DeviceIds* d = key.vendorId == 0 ? IdsForKind(ids, uint16_t(v.kind)) : nullptr;
     if (d) {
       key.vendorId = d->vendorId;
       key.productId = d->productId;
     }
-    table.kindKeys[i] = key;
+    table.kindKeys.push_back(key);
   }
   return table;
 }

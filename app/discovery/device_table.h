@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "transport/supported_devices.h"
+#include "ui/device_kind.h"
 
 namespace talmi {
 
@@ -27,13 +28,15 @@ struct KindKey {
 };
 
 struct DeviceTable {
-  std::vector<DeviceIdentity> interfaces;                   // kSupportedInterfaces order
-  std::array<KindKey, kDeviceKindViews.size()> kindKeys;  // kDeviceKindViews order
+  // kSupportedInterfaces order, then the rows of registered kinds the
+  // table does not carry.
+  std::vector<DeviceIdentity> interfaces;
+  std::vector<KindKey> kindKeys;  // the registered kinds' view rows, in order
 };
 
-// The constant tables with the placeholder rows (vendor ID 0) of each kind
-// in ids given that kind's IDs; later entries of a kind win. Rows with real
-// IDs in the code keep them.
+// The constant table and the registered kinds' views, with the placeholder
+// rows (vendor ID 0) of each kind in ids given that kind's IDs; later
+// entries of a kind win. Rows with real IDs in the code keep them.
 DeviceTable BuildDeviceTable(const std::vector<DeviceIds>& ids);
 
 // First row of the kind keys equal to the four values, or -1.

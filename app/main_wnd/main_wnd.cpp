@@ -86,11 +86,27 @@ void CMainWnd::Notify(TNotifyUI& msg) {
   WindowImplBase::Notify(msg);
 }
 
-std::vector<COrvaneUSBDevice*> CMainWnd::Pages(PageKind kind) const {
+std::vector<COrvaneUSBDevice*> CMainWnd::Pages(std::string_view kindName) const {
   std::lock_guard lk(m_pagesLock);
-  const int k = static_cast<int>(kind);
-  if (k < 0 || size_t(k) >= m_pages.size()) return {};
-  return m_pages[size_t(k)];
+  std::vector<COrvaneUSBDevice*> out;
+  for (const PageEntry& e : m_pages)
+    if (e.kind && e.kind->view.kindName == kindName) out.push_back(e.page);
+  return out;
+}
+
+std::vector<COrvaneUSBDevice*> CMainWnd::AllPages() const {
+  std::lock_guard lk(m_pagesLock);
+  std::vector<COrvaneUSBDevice*> out;
+  for (const PageEntry& e : m_pages) out.push_back(e.page);
+  return out;
+}
+
+std::vector<COrvaneUSBDevice*> CMainWnd::PagesWith(bool KindCapabilities::*cap) const {
+  std::lock_guard lk(m_pagesLock);
+  std::vector<COrvaneUSBDevice*> out;
+  for (const PageEntry& e : m_pages)
+    if (e.kind && e.kind->caps.*cap) out.push_back(e.page);
+  return out;
 }
 
 uint64_t CMainWnd::Enumerations() const { return m_scanner ? m_scanner->Enumerations() : 0; }

@@ -35,6 +35,7 @@
 #include "toolkit/core/container.h"
 #include "toolkit/window/tray_icon.h"
 #include "toolkit/window/window_impl_base.h"
+#include "ui/device_kind.h"
 #include "ui/secondary/skin_change.h"
 
 namespace talmi {
@@ -154,7 +155,9 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
 
   // State, for the tests and the benchmark.
   COrvaneUSBDevice* SelectedPage() const;
-  std::vector<COrvaneUSBDevice*> Pages(PageKind kind) const;
+  // The pages of a kind (by its kind name), and every page in creation order.
+  std::vector<COrvaneUSBDevice*> Pages(std::string_view kindName) const;
+  std::vector<COrvaneUSBDevice*> AllPages() const;
   std::vector<CDeviceOptionUI*> Entries() const;
   CDeviceOptionUI* EntryAt(int index) const;
   DeviceIdentity Slot(int index) const { return m_slots.Get(index); }
@@ -211,7 +214,9 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   void Attach(int slot);
   void LinkSwitch(COrvaneUSBDevice* page, int cableSlot, int receiverSlot);
   DeviceIdentity PageIdentityFor(const DeviceIdentity& slot) const;
-  COrvaneUSBDevice* FindPage(int pageKind, const DeviceIdentity& identity) const;
+  COrvaneUSBDevice* FindPage(const DeviceKindDescriptor* kind, const DeviceIdentity& identity) const;
+  // The pages whose kind has a capability (the first such page for a feed).
+  std::vector<COrvaneUSBDevice*> PagesWith(bool KindCapabilities::*cap) const;
   bool PartnerInUse(const DeviceIdentity& slot, int index) const;
   void WaitForReceiverLink(COrvaneUSBDevice* page);
 
@@ -258,8 +263,9 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   // main_wnd_routing.cpp
   void Route(TNotifyUI& msg);
   RouteOutcome Dispatch(const RouteRow& row, int number, TNotifyUI& msg);
-  RouteOutcome ToPage(const RouteRow& row, TNotifyUI& msg);
+  RouteOutcome ToKind(TNotifyUI& msg);
   RouteOutcome ToEditor(const RouteRow& row, TNotifyUI& msg);
+  RouteOutcome ToEditorClass(COrvaneUSBDevice* page, std::string_view cls, TNotifyUI& msg);
   void ToggleLightControl();
   void RestoreDefaults();
   void ClearFirstColourGroup();
@@ -289,7 +295,11 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   std::array<std::unique_ptr<CWorkerThread>, kWorkerEntries> m_workers;
 
   // Non-owning: the control tree owns pages, entries and indicators.
-  std::array<std::vector<COrvaneUSBDevice*>, kDeviceKindViews.size()> m_pages;
+  struct PageEntry {
+    const DeviceKindDescriptor* kind;
+    COrvaneUSBDevice* page;
+  };
+  std::vector<PageEntry> m_pages;
   std::vector<CMpDevicePowerUI*> m_powers;
   mutable std::mutex m_pagesLock;  // the page lists, read by the sync thread
 

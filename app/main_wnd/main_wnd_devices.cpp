@@ -5,7 +5,6 @@
 
 #include "app/main_wnd/main_wnd.h"
 #include "app/startup/app_messages.h"
-#include "devices/keyboard/orvane_keyboard_device.h"
 #include "devices/orvane_usb_device.h"
 #include "platform/debug_output.h"
 #include "toolkit/controls/layouts.h"
@@ -19,36 +18,11 @@ namespace {
 // The page's shared name: only tested for emptiness by the page base.
 constexpr const char* kSharedName = kMainWndTitle;
 
+// The kinds whose link the user may switch to the cable: the first code of
+// a kind with a receiver partner.
 bool IsCableKind(uint16_t kind) {
-  return kind == KindCode(DeviceKind::KeyboardCable) || kind == KindCode(DeviceKind::MouseCable);
-}
-
-bool IsReceiverKind(uint16_t kind) {
   const DeviceKindInfo* info = FindDeviceKind(kind);
-  return info && info->receiver;
-}
-
-int PageKindOf(uint16_t kind) {
-  const DeviceKindInfo* info = FindDeviceKind(kind);
-  return info ? static_cast<int>(info->page) : -1;
-}
-
-const char* ArrivalLine(uint16_t kind) {
-  switch (PageKind(PageKindOf(kind))) {
-    case PageKind::Keyboard: return "添加一个键盘设备";
-    case PageKind::Mouse: return "添加一个鼠标设备";
-    case PageKind::MousePad: return "添加一个鼠标垫设备";
-    default: return nullptr;
-  }
-}
-
-const char* RemovalLine(uint16_t kind) {
-  switch (PageKind(PageKindOf(kind))) {
-    case PageKind::Keyboard: return "删除一个键盘设备";
-    case PageKind::Mouse: return "删除一个鼠标设备";
-    case PageKind::MousePad: return "删除一个鼠标垫设备";
-    default: return nullptr;
-  }
+  return info && !info->receiver && info->partner != DeviceKind::None;
 }
 
 void Line(const char* text) {
@@ -67,11 +41,11 @@ DeviceIdentity CMainWnd::PageIdentityFor(const DeviceIdentity& slot) const {
   return id;
 }
 
-COrvaneUSBDevice* CMainWnd::FindPage(int pageKind, const DeviceIdentity& identity) const {
+COrvaneUSBDevice* CMainWnd::FindPage(const DeviceKindDescriptor* kind, const DeviceIdentity& identity) const {
   std::lock_guard lk(m_pagesLock);
-  if (pageKind < 0 || size_t(pageKind) >= m_pages.size()) return nullptr;
-  for (COrvaneUSBDevice* page : m_pages[size_t(pageKind)])
-    if (SameInterface(page->GetIdentity(), identity)) return page;
+  if (!kind) return nullptr;
+  for (const PageEntry& e : m_pages)
+    if (e.kind == kind && SameInterface(e.page->Session().GetIdentity(), identity)) return e.page;
   return nullptr;
 }
 
@@ -83,28 +57,27 @@ bool CMainWnd::PartnerInUse(const DeviceIdentity& slot, int index) const {
 
 int CMainWnd::CreatePage(int slotIndex) {
   DeviceIdentity slot = m_slots.Get(slotIndex);
-  // 1. The page kind's key: the mouse folds its receiver kind onto the cable
-  //    kind and takes the partner's IDs.
-  uint16_t kind = slot.kind;
+  // 1. The page kind's key: a receiver kind folds onto its cable kind and
+  //    takes the partner's IDs.
+  const DeviceKindDescriptor* kind = FindKindByCode(slot.kind);
+  if (!kind) return -1;
   uint16_t vid = slot.vendorId, pid = slot.productId;
-  if (kind == KindCode(DeviceKind::MouseReceiver)) {
-    kind = KindCode(DeviceKind::MouseCable);
-    if (slot.hasPartner) {
-      const DeviceIdentity partner = m_slots.Get(slot.partnerIndex);
-      vid = partner.vendorId;
-      pid = partner.productId;
-    }
+  if (IsReceiverKind(slot.kind) && slot.kind != kind->view.kind && slot.hasPartner) {
+    const DeviceIdentity partner = m_slots.Get(slot.partnerIndex);
+    vid = partner.vendorId;
+    pid = partner.productId;
   }
-  const int row = FindKindKey(m_table, vid, pid, kind, kRolePrimary);
+  const int lookupKind = IsReceiverKind(slot.kind) ? kind->view.kind : slot.kind;
+  const int row = FindKindKey(m_table, vid, pid, lookupKind, kRolePrimary);
   if (row < 0) return -1;
-  const DeviceKindView& view = kDeviceKindViews[size_t(row)];
-  const DevicePageTemplate& tpl = kDevicePageTemplates[size_t(row)];
+  const DeviceKindDescriptor& found = *DeviceKinds()[size_t(row)];
+  const DeviceKindView& view = found.view;
 
   // 2. Three trees; nothing is added unless all three were built.
   CDialogBuilder b1, b2, b3;
   CControlUI* powerCtl = b1.Create(kPowerIndicatorXml, "", this, &m_pm);
   CControlUI* entryCtl = b2.Create(std::string(view.stripXml), "", this, &m_pm);
-  CControlUI* pageCtl = b3.Create(std::string(tpl.pageXml), "", this, &m_pm);
+  CControlUI* pageCtl = b3.Create(std::string(found.page.pageXml), "", this, &m_pm);
   auto* power = powerCtl ? static_cast<CMpDevicePowerUI*>(powerCtl->GetInterface("MpDevicePower")) : nullptr;
   auto* entry = entryCtl ? static_cast<CDeviceOptionUI*>(entryCtl->GetInterface(kDeviceOptionClass)) : nullptr;
   COrvaneUSBDevice* page = AsDevicePage(pageCtl);
@@ -123,30 +96,21 @@ int CMainWnd::CreatePage(int slotIndex) {
   power->SetKind(view.kind, kRolePrimary);
   m_powers.push_back(power);
   const int powerIndex = powers->GetCount() - 1;
-  // 4. The page's set-up calls, in order.
-  page->SetMainManager(&m_pm);
-  page->SetPageXml(std::string(tpl.pageXml));
-  page->SetMainWindow(m_hWnd);
-  page->SetKeyCount(tpl.keyCount);
-  page->SetLightCount(tpl.lightCount);
-  page->SetKindRow(row);
-  page->SetModeFlag(tpl.modeFlag);
-  page->SetExtraValue(tpl.extra);
-  page->SetSharedName(kSharedName);
-  page->SetKindName(std::string(view.kindName));
-  page->SetPowerIndicator(power);
-  page->SetIdentity(slot);
-  page->SetViewParam(view.pageParam);
-  page->SetLightSettingsName(std::string(tpl.lightSettingsName));
-  page->BindControls();
+  // 4. The page's set-up, then its controls.
+  PageSetup setup;
+  setup.session = SetupForKind(found, slot, kSharedName);
+  setup.manager = &m_pm;
+  setup.mainWindow = m_hWnd;
+  setup.power = power;
+  page->Configure(setup);
   // 5. The page.
   pages->Add(page);
   {
     std::lock_guard lk(m_pagesLock);
-    m_pages[size_t(row)].push_back(page);
+    m_pages.push_back({&found, page});
   }
-  page->SetWindowActive(m_windowActive);
-  page->SetHostLighting(m_lightingControl);
+  page->Session().SetWindowActive(m_windowActive);
+  [[maybe_unused]] const PageResult lit = page->Session().SetHostLighting(m_lightingControl);
   // 6. Its strip entry, hidden until the device attaches.
   strip->Add(entry);
   entry->Select(false);
@@ -165,9 +129,12 @@ void CMainWnd::OnDeviceArrived(int a) {
   if (!m_slots.Valid(a)) return;
   const DeviceIdentity slot = m_slots.Get(a);
   ++m_arrivals;
-  Line(ArrivalLine(slot.kind));
+  const DeviceKindDescriptor* kind = FindKindByCode(slot.kind);
+  if (kind) Line(kind->arrivalLine);
   const DeviceIdentity identity = PageIdentityFor(slot);
-  if (slot.role == kRolePrimary && !FindPage(PageKindOf(slot.kind), identity)) {
+  // A secondary interface found before its device's primary one makes the
+  // page too: else the page made later would never hear its reports.
+  if (!FindPage(kind, identity)) {
     const int primary = FindSlotRow(m_table, identity.vendorId, identity.productId, identity.kind,
                                     kRolePrimary);
     CreatePage(primary >= 0 ? primary : a);
@@ -179,15 +146,12 @@ void CMainWnd::OnDeviceArrived(int a) {
 void CMainWnd::Attach(int a) {
   const DeviceIdentity slot = m_slots.Get(a);
   const DeviceIdentity identity = PageIdentityFor(slot);
-  COrvaneUSBDevice* page = FindPage(PageKindOf(slot.kind), identity);
+  COrvaneUSBDevice* page = FindPage(FindKindByCode(slot.kind), identity);
   if (!page) return;
+  CDeviceSession& session = page->Session();
   if (slot.role == kRoleSecondary) {
-    // The keyboard listens to its notification interface with its own threads.
-    if (auto* kb = static_cast<COrvaneKeyboardDevice*>(page->GetInterface(kOrvaneKeyboardDeviceClass))) {
-      kb->OpenSyncInterface(slot.path, IsReceiverKind(slot.kind) ? kKbSyncReceiver : kKbSyncCable);
-      return;
-    }
-    page->AttachListener(slot.path, IsReceiverKind(slot.kind));
+    // The kind's session takes the reports of its secondary interface.
+    if (!session.OpenListener(slot.path, slot.kind)) DebugOutputF("listener of %s not opened", slot.path.c_str());
     return;
   }
   if (PartnerInUse(slot, a)) {
@@ -195,12 +159,12 @@ void CMainWnd::Attach(int a) {
     if (IsCableKind(slot.kind)) LinkSwitch(page, a, slot.partnerIndex);
     return;
   }
-  if (!page->IsPrimaryChannelOpen()) {
-    if (page->AttachPrimary(slot.path, slot.kind) != 1) {
+  if (!session.IsPrimaryChannelOpen()) {
+    if (!session.AttachPrimary(slot.path, slot.kind)) {
       DebugOutputF("channel of %s not opened", slot.path.c_str());
       return;
     }
-    page->SetIdentity(identity);
+    session.SetIdentity(identity);
   }
   CDeviceOptionUI* entry = page->GetOptionEntry();
   if (!entry) return;
@@ -213,7 +177,7 @@ void CMainWnd::Attach(int a) {
 
 void CMainWnd::WaitForReceiverLink(COrvaneUSBDevice* page) {
   for (int attempt = 0; attempt < kReceiverLinkAttempts; ++attempt) {
-    if (page->PrimaryChannel().QueryReceiverLink() == 1) break;
+    if (page->Session().PrimaryChannel().QueryReceiverLink() == 1) break;
     DebugOutput("获取2.4G模式失败");
     std::this_thread::sleep_for(std::chrono::milliseconds(kReceiverLinkRetryMs));
   }
@@ -223,7 +187,7 @@ void CMainWnd::WaitForReceiverLink(COrvaneUSBDevice* page) {
 void CMainWnd::LinkSwitch(COrvaneUSBDevice* page, int cableSlot, int receiverSlot) {
   const bool toReceiver = !page->IsOnReceiver();
   const DeviceIdentity target = m_slots.Get(toReceiver ? receiverSlot : cableSlot);
-  if (page->SwitchPrimaryLink(target.path, toReceiver) != 1) {
+  if (!page->Session().SwitchPrimaryLink(target.path, toReceiver)) {
     DebugOutputF("link switch to %s failed", target.path.c_str());
     return;
   }
@@ -244,17 +208,14 @@ void CMainWnd::LinkSwitch(COrvaneUSBDevice* page, int cableSlot, int receiverSlo
 void CMainWnd::OnDeviceRemoved(int a) {
   if (!m_slots.Valid(a)) return;
   const DeviceIdentity slot = m_slots.Get(a);
-  Line(RemovalLine(slot.kind));
-  if (slot.role == kRolePrimary) {
-    const int page = PageKindOf(slot.kind);
-    if (page == static_cast<int>(PageKind::Keyboard)) DebugOutput("键盘设备丢失");
-    if (page == static_cast<int>(PageKind::Mouse)) DebugOutput("鼠标设备丢失");
-  }
+  const DeviceKindDescriptor* kind = FindKindByCode(slot.kind);
+  if (kind) Line(kind->removalLine);
+  if (kind && slot.role == kRolePrimary) Line(kind->lostLine);
   const DeviceIdentity identity = PageIdentityFor(slot);
-  COrvaneUSBDevice* page = FindPage(PageKindOf(slot.kind), identity);
+  COrvaneUSBDevice* page = FindPage(kind, identity);
   if (!page) return;
   if (slot.role == kRoleSecondary) {
-    page->DetachListener();
+    page->Session().CloseListener(slot.kind);
     return;
   }
   if (PartnerInUse(slot, a)) {
@@ -264,7 +225,7 @@ void CMainWnd::OnDeviceRemoved(int a) {
   // The link that went must be the one the page uses: a receiver pulled
   // while its keyboard talks over the cable leaves the page alone.
   if (page->IsPrimaryChannelOpen() && page->IsOnReceiver() != IsReceiverKind(slot.kind)) return;
-  page->DetachPrimary();
+  page->Session().DetachPrimary();
   if (CDeviceOptionUI* entry = page->GetOptionEntry()) HideEntryReselect(EntryIndex(entry));
 }
 

@@ -42,9 +42,8 @@ void CMainWnd::ApplyLanguage(int index) {
 void CMainWnd::OnLanguageMessage(WPARAM index) {
   ApplyLanguage(int(index));
   // Texts the pages translated themselves (lists built in code) follow.
-  for (PageKind kind : {PageKind::Mouse, PageKind::Keyboard})
-    for (COrvaneUSBDevice* page : Pages(kind))
-      if (page->IsPrimaryChannelOpen()) page->ApplyProfile();
+  for (COrvaneUSBDevice* page : AllPages())
+    if (page->IsPrimaryChannelOpen()) page->RebuildTexts();
 }
 
 CDuiString CMainWnd::QueryControlText(const CDuiString& id, const CDuiString&) {

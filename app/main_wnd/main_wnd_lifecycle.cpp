@@ -66,9 +66,10 @@ void CMainWnd::InitDevices() {
     std::lock_guard lk(m_slots.lock);
     m_slots.rows = m_table.interfaces;
   }
-  // I4: mouse and keyboard pages up-front.
-  for (PageKind kind : {PageKind::Mouse, PageKind::Keyboard}) {
-    const KindKey& key = m_table.kindKeys[size_t(kind)];
+  // I4: the pages of the kinds made up-front (mouse and keyboard).
+  for (size_t row = 0; row < m_table.kindKeys.size() && row < DeviceKinds().size(); ++row) {
+    if (!DeviceKinds()[row]->caps.createdAtStart) continue;
+    const KindKey& key = m_table.kindKeys[row];
     const int slot = FindSlotRow(m_table, uint16_t(key.vendorId), uint16_t(key.productId),
                                  uint16_t(key.kind), kRolePrimary);
     if (slot >= 0) CreatePage(slot);

@@ -79,8 +79,8 @@ void CMainWnd::Resize() {
 }
 
 void CMainWnd::ApplyHostLighting(bool on) {
-  for (PageKind k : {PageKind::Mouse, PageKind::MousePad, PageKind::Keyboard})
-    for (COrvaneUSBDevice* p : Pages(k)) p->SetHostLighting(on);
+  for (COrvaneUSBDevice* p : PagesWith(&KindCapabilities::hostLighting))
+    [[maybe_unused]] const PageResult r = p->Session().SetHostLighting(on);
 }
 
 void CMainWnd::SetLightingControl(bool on, bool broadcast) {
@@ -117,17 +117,18 @@ void CMainWnd::AnswerDeviceInfo() {
 
 void CMainWnd::OnCopyData(const COPYDATASTRUCT* cds) {
   if (!cds || cds->cbData == 0 || !cds->lpData) return;
-  const auto keyboards = Pages(PageKind::Keyboard);
-  if (keyboards.empty()) return;
+  const auto fed = PagesWith(&KindCapabilities::audioFeed);
+  if (fed.empty()) return;
+  CDeviceSession& session = fed.front()->Session();
   const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(cds->lpData), cds->cbData);
   if (cds->dwData == kCopyDataSpectrum) {
     if (!m_spectrum.Feed(bytes)) return;
     const auto bands = m_spectrum.BandBytes();
-    keyboards.front()->FeedAudioSpectrum(bands.data(), int(kSpectrumValues));
+    session.FeedAudioSpectrum(bands.data(), int(kSpectrumValues));
   } else if (cds->dwData == kCopyDataLevels) {
     std::array<int, kLevelValues> levels{};
     std::memcpy(levels.data(), bytes.data(), std::min(bytes.size(), sizeof levels));
-    keyboards.front()->FeedAudioLevels(levels.data(), int(kLevelValues));
+    session.FeedAudioLevels(levels.data(), int(kLevelValues));
   }
 }
 
@@ -157,13 +158,14 @@ void CMainWnd::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
 void CMainWnd::OnGameMessage(WPARAM wParam, LPARAM lParam) {
   COrvaneUSBDevice* page = SelectedPage();
   if (page && wParam <= 2) {
-    page->SetSyncFlag(0);
-    const LightParams p = page->GetLightParams();
+    CDeviceSession& session = page->Session();
+    session.SetSyncFlag(0);
+    const LightParams p = session.GetLightParams();
     const uint32_t w0 = uint32_t(lParam & 0xFF) | uint32_t(p.brightness) << 8 |
                         uint32_t(p.speed) << 16 | uint32_t(p.direction) << 24;
     const uint32_t w1 = uint32_t(p.colourful) | uint32_t(p.red) << 8 | uint32_t(p.green) << 16 |
                         uint32_t(p.blue) << 24;
-    page->SetLightSettings(w0, w1, uint32_t(p.extraA), uint32_t(p.extraB));
+    session.SetLightSettings(w0, w1, uint32_t(p.extraA), uint32_t(p.extraB));
   }
   SetTimer(m_hWnd, kTimerRestoreLighting, kRestoreLightingMs);
 }
@@ -246,11 +248,12 @@ void CMainWnd::OnTimer(UINT_PTR id) {
     case kTimerRestoreLighting:
       KillTimer(m_hWnd, id);
       if (COrvaneUSBDevice* p = SelectedPage()) {
-        p->SetSyncFlag(0);
-        p->ReloadProfile();
-        p->FlushProfile();
-        p->RefreshFromProfile();
-        p->WriteDeviceSettings(0, 0, 0, 0, 0);
+        CDeviceSession& session = p->Session();
+        session.SetSyncFlag(0);
+        p->ReportSaveFailure(session.ReloadProfile());
+        p->ReportSaveFailure(session.FlushProfile());
+        session.RefreshFromProfile();
+        [[maybe_unused]] const PageResult written = session.WriteDeviceSettings(0, 0, 0, 0, 0);
       }
       break;
     case kTimerScreenshot:
@@ -282,8 +285,8 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
       if (uMsg == WM_MOUSELEAVE) DebugOutput("鼠标移出");
       if (uMsg == WM_MOUSEHOVER) DebugOutput("鼠标移入");
       m_windowActive = uMsg == WM_ACTIVATE ? wParam != WA_INACTIVE : uMsg == WM_MOUSEHOVER;
-      for (PageKind k : {PageKind::Mouse, PageKind::MousePad, PageKind::Keyboard})
-        for (COrvaneUSBDevice* p : Pages(k)) p->SetWindowActive(m_windowActive);
+      for (COrvaneUSBDevice* p : PagesWith(&KindCapabilities::hostLighting))
+        p->Session().SetWindowActive(m_windowActive);
       bHandled = false;
       return 0;
     }

@@ -7,11 +7,11 @@
 namespace talmi {
 
 void CMainWnd::ApplyPickedProfile() {
-  if (COrvaneUSBDevice* page = SelectedPage()) page->ApplyPickedProfile();
+  if (COrvaneUSBDevice* page = SelectedPage()) [[maybe_unused]] const PageResult r = page->ApplyPickedProfile();
 }
 
 void CMainWnd::OnProfileWasReset() {
-  if (COrvaneUSBDevice* page = SelectedPage()) page->SendWholeProfile();
+  if (COrvaneUSBDevice* page = SelectedPage()) [[maybe_unused]] const PageResult r = page->SendWholeProfile();
   if (m_audioStore.ResetAudioStore() != 1) DebugOutput("audio-light styles not reset");
 }
 

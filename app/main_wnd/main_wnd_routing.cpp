@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "app/main_wnd/main_wnd.h"
+#include "app/routing/kind_routes.h"
 #include "app/routing/switchboard.h"
 #include "app/startup/app_messages.h"
 #include "devices/orvane_usb_device.h"
@@ -45,11 +46,6 @@ constexpr SettingsProgram kMouseSettings[] = {
 
 constexpr int kMinimise = 0, kMaximise = 1;
 
-uint8_t PageBit(const COrvaneUSBDevice* page) {
-  const DeviceKindInfo* info = FindDeviceKind(uint16_t(page->GetKind()));
-  return info ? uint8_t(1u << static_cast<int>(info->page)) : 0;
-}
-
 int SliderValue(CControlUI* c) {
   auto* p = c ? dynamic_cast<CProgressUI*>(c) : nullptr;
   return p ? p->GetValue() : 0;
@@ -61,7 +57,10 @@ void CMainWnd::Route(TNotifyUI& msg) {
   m_lastRoute = RouteOutcome::kNotRouted;
   if (!msg.pSender) return;
   const RouteHit hit = LookupRoute(msg.sType.view(), msg.pSender->GetName().view());
-  if (!hit) return;
+  if (!hit) {
+    m_lastRoute = ToKind(msg);
+    return;
+  }
   if (hit.row->route == Route::kDpiMoveEdit) {
     ShowDpiValue(hit, msg);
     m_lastRoute = RouteOutcome::kHandled;
@@ -70,25 +69,33 @@ void CMainWnd::Route(TNotifyUI& msg) {
   m_lastRoute = Dispatch(*hit.row, hit.number, msg);
 }
 
-RouteOutcome CMainWnd::ToPage(const RouteRow& row, TNotifyUI& msg) {
+RouteOutcome CMainWnd::ToKind(TNotifyUI& msg) {
   COrvaneUSBDevice* page = SelectedPage();
+  const KindRouteHit hit = LookupKindRoute(msg.sType.view(), msg.pSender->GetName().view(),
+                                           page ? page->Kind() : nullptr);
+  if (!hit.Routed()) return RouteOutcome::kNotRouted;
   if (!page) return RouteOutcome::kNoPage;
-  if (!(PageBit(page) & row.pages)) return RouteOutcome::kWrongKind;
+  if (!hit.row) return RouteOutcome::kWrongKind;
   // The page's own notification map takes it (the page classes fill it).
-  page->NotifyPump(msg);
+  if (hit.row->editorClass.empty()) {
+    page->NotifyPump(msg);
+    return RouteOutcome::kHandled;
+  }
+  return ToEditorClass(page, hit.row->editorClass, msg);
+}
+
+RouteOutcome CMainWnd::ToEditorClass(COrvaneUSBDevice* page, std::string_view cls, TNotifyUI& msg) {
+  CControlUI* editor = m_pm.FindSubControlByClass(page, std::string(cls));
+  auto* pump = editor ? dynamic_cast<CNotifyPump*>(editor) : nullptr;
+  if (!pump) return RouteOutcome::kNoEditor;
+  pump->NotifyPump(msg);
   return RouteOutcome::kHandled;
 }
 
 RouteOutcome CMainWnd::ToEditor(const RouteRow& row, TNotifyUI& msg) {
   COrvaneUSBDevice* page = SelectedPage();
   if (!page) return RouteOutcome::kNoPage;
-  if (!(PageBit(page) & row.pages)) return RouteOutcome::kWrongKind;
-  const std::string_view cls = kEditorClasses[size_t(row.editor)];
-  CControlUI* editor = m_pm.FindSubControlByClass(page, std::string(cls));
-  auto* pump = editor ? dynamic_cast<CNotifyPump*>(editor) : nullptr;
-  if (!pump) return RouteOutcome::kNoEditor;
-  pump->NotifyPump(msg);
-  return RouteOutcome::kHandled;
+  return ToEditorClass(page, kEditorClasses[size_t(row.editor)], msg);
 }
 
 RouteOutcome CMainWnd::Dispatch(const RouteRow& row, int number, TNotifyUI& msg) {
@@ -105,14 +112,6 @@ RouteOutcome CMainWnd::Dispatch(const RouteRow& row, int number, TNotifyUI& msg)
     case Route::kSkinChooser: OpenSkinChooser(); break;
     case Route::kSettingsWindow: return RouteOutcome::kNoEditor;  // window not built yet
     case Route::kDefaultSettings: RestoreDefaults(); break;
-    case Route::kClearRepeatField: {
-      COrvaneUSBDevice* page = SelectedPage();
-      if (!page) return RouteOutcome::kNoPage;
-      if (page->GetKind() != KindCode(DeviceKind::KeyboardCable)) return RouteOutcome::kWrongKind;
-      if (CControlUI* field = m_pm.FindSubControlByName(page, "repeat_input_richedit"))
-        field->SetText("");
-      break;
-    }
     case Route::kSameMode: SameModeOnAllPages(); break;
     case Route::kSelectStrip: SelectNeighbour(row.arg); break;
     case Route::kCloseBkColor:
@@ -145,7 +144,6 @@ RouteOutcome CMainWnd::Dispatch(const RouteRow& row, int number, TNotifyUI& msg)
     }
     case Route::kDpiMoveEdit: break;
     case Route::kKeyCapture: talmi::SendMessage(m_hWnd, kMsgKeyCapture, 1, 0); break;
-    case Route::kPage: return ToPage(row, msg);
     case Route::kEditor: return ToEditor(row, msg);
   }
   return RouteOutcome::kHandled;
@@ -161,9 +159,10 @@ void CMainWnd::RestoreDefaults() {
   COrvaneUSBDevice* page = SelectedPage();
   if (!page) return;
   if (ShowMessageBox(m_hWnd, "", "message_text_22", m_dpi, true, kMsgButtonsConfirmCancel) != 1) return;
-  page->ReloadProfile();
-  page->RewriteKeyAssignments();
-  page->WriteDeviceSettings(0, 0, 0, 0, 0);
+  CDeviceSession& session = page->Session();
+  page->ReportSaveFailure(session.ReloadProfile());
+  [[maybe_unused]] const PageResult keys = session.RewriteKeyAssignments();
+  [[maybe_unused]] const PageResult settings = session.WriteDeviceSettings(0, 0, 0, 0, 0);
 }
 
 void CMainWnd::ClearFirstColourGroup() {
@@ -172,8 +171,8 @@ void CMainWnd::ClearFirstColourGroup() {
   std::array<int, 3> colours = page->GetLightColourSettings();
   colours[0] = 0;  // the first group black, the rest kept
   page->SetLightColourSettings(colours[0], colours[1], colours[2]);
-  page->FlushProfile();
-  page->RefreshFromProfile();
+  page->ReportSaveFailure(page->Session().FlushProfile());
+  page->Session().RefreshFromProfile();
 }
 
 void CMainWnd::SetFunctionView(int view) {

@@ -109,7 +109,7 @@ void CMainWnd::ShowStripEntry(int index, bool visible, bool select) {
     e->ShowSyncMark(shown >= 2);
     if (attached < 2) e->SetSync(false);
     if (shown < 2)
-      if (COrvaneUSBDevice* p = PageOf(e)) p->SetSyncFlag(0);
+      if (COrvaneUSBDevice* p = PageOf(e)) p->Session().SetSyncFlag(0);
   }
   UpdateTrayTooltip();
 }
@@ -145,8 +145,8 @@ void CMainWnd::UpdateNoDeviceHint() {
 }
 
 void CMainWnd::SetWindowHiddenOnPages(bool hidden) {
-  for (PageKind k : {PageKind::Mouse, PageKind::Keyboard})
-    for (COrvaneUSBDevice* p : Pages(k)) p->SetWindowHidden(hidden);
+  // Only a kind whose device reports its power keeps the flag.
+  for (COrvaneUSBDevice* p : AllPages()) p->Session().SetWindowHidden(hidden);
 }
 
 void CMainWnd::BringToFront() {

@@ -9,9 +9,9 @@
 namespace talmi {
 namespace {
 
-int CommonModeOf(int pageKind, int code) {
-  for (int m = 0; m < kCommonModes; ++m)
-    if (kSameModeCodes[size_t(m)][size_t(pageKind)] == code) return m;
+int CommonModeOf(const DeviceKindDescriptor& kind, int code) {
+  for (size_t m = 0; m < kCommonModes; ++m)
+    if (kind.sameModes[m] == code) return int(m);
   return -1;
 }
 
@@ -34,11 +34,9 @@ uint64_t NowMs() {
 
 void CMainWnd::SameModeOnAllPages() {
   COrvaneUSBDevice* selected = SelectedPage();
-  if (!selected) return;
-  const DeviceKindInfo* info = FindDeviceKind(uint16_t(selected->GetKind()));
-  if (!info) return;
-  const LightParams lp = selected->GetLightParams();
-  const int common = CommonModeOf(static_cast<int>(info->page), lp.mode);
+  if (!selected || !selected->Kind()) return;
+  const LightParams lp = selected->Session().GetLightParams();
+  const int common = CommonModeOf(*selected->Kind(), lp.mode);
   if (common < 0) return;
   SyncLightParams p;
   p.mode = uint8_t(common);
@@ -54,13 +52,12 @@ void CMainWnd::SameModeOnAllPages() {
     m_syncParams = p;
     m_syncState = {};
   }
-  for (PageKind k : {PageKind::Keyboard, PageKind::Mouse, PageKind::MousePad, PageKind::Headset}) {
-    const uint8_t code = uint8_t(kSameModeCodes[size_t(common)][size_t(k)]);
-    for (COrvaneUSBDevice* page : Pages(k)) {
-      if (!page->IsPrimaryChannelOpen()) continue;
-      page->SetSyncFlag(1);
-      page->SetLightSettings(Word0(code, p), Word1(p), uint32_t(lp.extraA), uint32_t(lp.extraB));
-    }
+  for (COrvaneUSBDevice* page : AllPages()) {
+    const int code = page->Kind() ? page->Kind()->sameModes[size_t(common)] : -1;
+    if (code < 0 || !page->IsPrimaryChannelOpen()) continue;
+    CDeviceSession& session = page->Session();
+    session.SetSyncFlag(1);
+    session.SetLightSettings(Word0(uint8_t(code), p), Word1(p), uint32_t(lp.extraA), uint32_t(lp.extraB));
   }
 }
 
@@ -68,9 +65,8 @@ void CMainWnd::SyncLightingPass(const WorkerParam& param) {
   std::vector<COrvaneUSBDevice*> taking;
   {
     std::lock_guard lk(m_pagesLock);
-    for (const auto& list : m_pages)
-      for (COrvaneUSBDevice* page : list)
-        if (page->GetSyncFlag() && page->IsPrimaryChannelOpen()) taking.push_back(page);
+    for (const PageEntry& e : m_pages)
+      if (e.page->Session().GetSyncFlag() && e.page->IsPrimaryChannelOpen()) taking.push_back(e.page);
   }
   if (taking.empty()) {
     [[maybe_unused]] const int r = param.Sleep(int(kSyncIdleSleepMs));
@@ -83,9 +79,11 @@ void CMainWnd::SyncLightingPass(const WorkerParam& param) {
     colour = SyncLightStep(m_syncParams, m_syncState, NowMs());
     interval = SyncStepIntervalMs(m_syncParams.speed);
   }
-  for (COrvaneUSBDevice* page : taking)
-    for (int i = 0; i < page->GetLightCount(); ++i)
-      page->SetLightEntry(i, colour, page->GetLightEntry(i).second);
+  for (COrvaneUSBDevice* page : taking) {
+    CDeviceSession& session = page->Session();
+    for (int i = 0; i < session.GetLightCount(); ++i)
+      session.SetLightEntry(i, colour, session.GetLightEntry(i).second);
+  }
   // The step is due again after the speed's tick threshold.
   [[maybe_unused]] const int r = param.Sleep(int(interval));
 }

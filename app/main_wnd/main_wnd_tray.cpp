@@ -93,7 +93,7 @@ std::string CMainWnd::TrayTooltip() const {
   for (CDeviceOptionUI* e : Entries()) {
     auto* page = e ? dynamic_cast<COrvaneUSBDevice*>(e->GetPage()) : nullptr;
     if (!page || !e->IsVisible()) continue;
-    tip += "\n" + page->GetKindName();
+    tip += "\n" + page->Session().GetKindName();
     CMpDevicePowerUI* power = page->GetPowerIndicator();
     if (!page->GetModeFlag() || !power) continue;
     if (CControlUI* value = m_pm.FindSubControlByName(power, kPowerValueName))

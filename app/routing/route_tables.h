@@ -20,7 +20,6 @@ enum class Route : uint8_t {
   kSkinChooser,        // secondary windows (not part of this program yet)
   kSettingsWindow,
   kDefaultSettings,    // "default_btn"
-  kClearRepeatField,   // "reset_repeat_btn" on a keyboard on its cable
   kSameMode,           // "deng_same_mode"
   kSelectStrip,        // "device_select_prev"/"next" (arg -1, +1)
   kCloseBkColor,       // "Close_bkColor_btn"
@@ -31,7 +30,6 @@ enum class Route : uint8_t {
   kAudioRgb,           // "R/G/B_light_slider" (arg: recorder command 6, 7, 8)
   kDpiMoveEdit,        // "DPI_slider_" n while moving: the edit shows the value
   kKeyCapture,         // "setfocus" on the key capture edit
-  kPage,               // the selected page itself (its own operation)
   kEditor,             // an editor inside the selected page
 };
 
@@ -51,18 +49,13 @@ inline constexpr std::array<std::string_view, 8> kEditorClasses{
     "", "DeviceProfile", "KeySetControl", "MacroControl",
     "ShootControl", "LightControl", "Voice6533Control", "MagicControl"};
 
-// Page kinds a row may act on (bits by PageKind); kAnyPage for all.
-inline constexpr uint8_t kPageMouse = 1u << 0;
-inline constexpr uint8_t kPageKeyboard = 1u << 1;
-inline constexpr uint8_t kPageMousePad = 1u << 2;
-inline constexpr uint8_t kPageHeadset = 1u << 3;
-inline constexpr uint8_t kAnyPage = 0x0F;
-
+// Rows every page shares. The rows of one kind's own controls (its
+// settings, DPI stages, key buttons) come with the kind's descriptor
+// (ui/device_kind.h) and reach only a page of that kind.
 struct RouteRow {
   std::string_view name;
   Route route;
   Editor editor = Editor::kNone;
-  uint8_t pages = kAnyPage;
   int arg = 0;
   bool caseSensitive = false;
 };
@@ -84,16 +77,15 @@ inline constexpr RouteRow kClickNames[] = {
     {"closebtn", Route::kHideToTray},
     {"nodevice_ok_btn", Route::kHideWindow},
     {"control_light_status", Route::kLightControl},
-    {"minbtn", Route::kSysCommand, Editor::kNone, kAnyPage, 0},
-    {"maxbtn", Route::kSysCommand, Editor::kNone, kAnyPage, 1},
-    {"restorebtn", Route::kSysCommand, Editor::kNone, kAnyPage, 2},
+    {"minbtn", Route::kSysCommand, Editor::kNone, 0},
+    {"maxbtn", Route::kSysCommand, Editor::kNone, 1},
+    {"restorebtn", Route::kSysCommand, Editor::kNone, 2},
     {"skinbtn", Route::kSkinChooser},
     {"setbtn", Route::kSettingsWindow},
     {"gamemodebtn", Route::kNone},
     {"cloudbtn", Route::kNone},
     {"smarteyesbtn", Route::kNone},
     {"default_btn", Route::kDefaultSettings},
-    {"reset_repeat_btn", Route::kClearRepeatField, Editor::kNone, kPageKeyboard},
     {"device_add_btn", Route::kEditor, Editor::kProfile},
     {"device_sub_btn", Route::kEditor, Editor::kProfile},
     {"device_copy_btn", Route::kEditor, Editor::kProfile},
@@ -101,7 +93,7 @@ inline constexpr RouteRow kClickNames[] = {
     {"device_export_btn", Route::kEditor, Editor::kProfile},
     {"device_reset_btn", Route::kEditor, Editor::kProfile},
     {"device_profile_edit_save_btn", Route::kEditor, Editor::kProfile},
-    {"profile_fun_spread_btn", Route::kEditor, Editor::kProfile, kAnyPage, 0, true},
+    {"profile_fun_spread_btn", Route::kEditor, Editor::kProfile, 0, true},
     {"key_butt_keysave", Route::kEditor, Editor::kKeySet},
     {"key_butt_keydefalut", Route::kEditor, Editor::kKeySet},
     {"key_butt_keycancel", Route::kEditor, Editor::kKeySet},
@@ -121,10 +113,10 @@ inline constexpr RouteRow kClickNames[] = {
     {"macro_btn_downbottom", Route::kEditor, Editor::kMacro},
     {"macro_btn_delete", Route::kEditor, Editor::kMacro},
     {"macro_btn_deleteall", Route::kEditor, Editor::kMacro},
-    {"macro_inset_moveleftkey_btn", Route::kEditor, Editor::kMacro, kAnyPage, 0, true},
-    {"macro_inset_moverightkey_btn", Route::kEditor, Editor::kMacro, kAnyPage, 0, true},
-    {"macro_inset_moveupkey_btn", Route::kEditor, Editor::kMacro, kAnyPage, 0, true},
-    {"macro_inset_movedownkey_btn", Route::kEditor, Editor::kMacro, kAnyPage, 0, true},
+    {"macro_inset_moveleftkey_btn", Route::kEditor, Editor::kMacro, 0, true},
+    {"macro_inset_moverightkey_btn", Route::kEditor, Editor::kMacro, 0, true},
+    {"macro_inset_moveupkey_btn", Route::kEditor, Editor::kMacro, 0, true},
+    {"macro_inset_movedownkey_btn", Route::kEditor, Editor::kMacro, 0, true},
     {"shootdate_save_btn", Route::kEditor, Editor::kShoot},
     {"shootdate_reset_btn", Route::kEditor, Editor::kShoot},
     {"shootdate_import_btn", Route::kEditor, Editor::kShoot},
@@ -136,36 +128,29 @@ inline constexpr RouteRow kClickNames[] = {
     {"deng_same_mode", Route::kSameMode},
     {"hs_EQ_btn_save", Route::kEditor, Editor::kVoice},
     {"hs_EQ_btn_delete", Route::kEditor, Editor::kVoice},
-    {"device_select_prev", Route::kSelectStrip, Editor::kNone, kAnyPage, -1},
-    {"device_select_next", Route::kSelectStrip, Editor::kNone, kAnyPage, 1},
+    {"device_select_prev", Route::kSelectStrip, Editor::kNone, -1},
+    {"device_select_next", Route::kSelectStrip, Editor::kNone, 1},
     {"Close_bkColor_btn", Route::kCloseBkColor},
     {"music_setting_btn", Route::kEditor, Editor::kLight},
 };
 
 inline constexpr RouteRow kClickPrefixes[] = {
-    {"key_", Route::kPage, Editor::kNone, kPageKeyboard | kPageMouse},
     {"color_option_", Route::kEditor, Editor::kLight},
     {"audiocolor_option_", Route::kEditor, Editor::kLight},
     {"windowdeviceset_", Route::kControlPanel},
-    {"DPI_color_option_", Route::kEditor, Editor::kLight, kPageMouse},
 };
 
 inline constexpr RouteRow kSelectNames[] = {
-    {"pointer_precision_check", Route::kPage, Editor::kNone, kPageMouse},
-    {"scrolls_page_check", Route::kPage, Editor::kNone, kPageMouse},
-    {"winlockflag_option", Route::kPage, Editor::kNone, kPageKeyboard},
-    {"wflag_option", Route::kPage, Editor::kNone, kPageKeyboard},
-    {"6flag_option", Route::kPage, Editor::kNone, kPageKeyboard},
     {"synchro_device_select", Route::kNone},
     {"device_select", Route::kDeviceSelect},
-    {"deng_Op_tab", Route::kFunctionView, Editor::kNone, kAnyPage, 1},
-    {"key_Op_tab", Route::kFunctionView, Editor::kNone, kAnyPage, 2},
-    {"macro_Op_tab", Route::kFunctionView, Editor::kNone, kAnyPage, 3},
-    {"system_Op_tab", Route::kFunctionView, Editor::kNone, kAnyPage, 4},
-    {"cursor_Op_tab", Route::kFunctionView, Editor::kNone, kAnyPage, 5},
-    {"6533_voice_Op_tab", Route::kFunctionView, Editor::kNone, kAnyPage, 6},
-    {"magic_Op_tab", Route::kFunctionView, Editor::kNone, kAnyPage, 7},
-    {"Virtual7.1_Op_tab", Route::kFunctionView, Editor::kNone, kAnyPage, 8},
+    {"deng_Op_tab", Route::kFunctionView, Editor::kNone, 1},
+    {"key_Op_tab", Route::kFunctionView, Editor::kNone, 2},
+    {"macro_Op_tab", Route::kFunctionView, Editor::kNone, 3},
+    {"system_Op_tab", Route::kFunctionView, Editor::kNone, 4},
+    {"cursor_Op_tab", Route::kFunctionView, Editor::kNone, 5},
+    {"6533_voice_Op_tab", Route::kFunctionView, Editor::kNone, 6},
+    {"magic_Op_tab", Route::kFunctionView, Editor::kNone, 7},
+    {"Virtual7.1_Op_tab", Route::kFunctionView, Editor::kNone, 8},
     {"deng_FXL_check", Route::kEditor, Editor::kLight},
     {"deng_FXR_check", Route::kEditor, Editor::kLight},
     {"deng_7color_check", Route::kEditor, Editor::kLight},
@@ -180,11 +165,6 @@ inline constexpr RouteRow kSelectNames[] = {
 };
 
 inline constexpr RouteRow kSelectPrefixes[] = {
-    {"DPI_enable_check_", Route::kPage, Editor::kNone, kPageMouse},
-    {"DPI_select_check_", Route::kPage, Editor::kNone, kPageMouse},
-    {"polling_rate_option_", Route::kPage, Editor::kNone, kPageKeyboard | kPageMouse},
-    {"repeat_delay_check_", Route::kPage, Editor::kNone, kPageKeyboard},
-    {"mouse_device_seting_option_", Route::kPage, Editor::kNone, kPageMouse},
     {"shoot_gun_op_", Route::kEditor, Editor::kShoot},
     {"bullet_op_", Route::kEditor, Editor::kShoot},
     {"magic_option_", Route::kEditor, Editor::kMagic},
@@ -193,21 +173,16 @@ inline constexpr RouteRow kSelectPrefixes[] = {
 };
 
 inline constexpr RouteRow kValueNames[] = {
-    {"pointer_speed_slider", Route::kPage, Editor::kNone, kPageMouse},
-    {"scroll_speed_slider", Route::kPage, Editor::kNone, kPageMouse},
-    {"double_click_slider", Route::kPage, Editor::kNone, kPageMouse},
-    {"repeat_rate_slider", Route::kPage, Editor::kNone, kPageKeyboard},
     {"deng_light_slider", Route::kEditor, Editor::kLight},
     {"deng_speed_slider", Route::kEditor, Editor::kLight},
     {"6533_MicIn_slider", Route::kEditor, Editor::kVoice},
     {"6533_MicMoniter_slider", Route::kEditor, Editor::kVoice},
-    {"R_light_slider", Route::kAudioRgb, Editor::kNone, kAnyPage, 6},
-    {"G_light_slider", Route::kAudioRgb, Editor::kNone, kAnyPage, 7},
-    {"B_light_slider", Route::kAudioRgb, Editor::kNone, kAnyPage, 8},
+    {"R_light_slider", Route::kAudioRgb, Editor::kNone, 6},
+    {"G_light_slider", Route::kAudioRgb, Editor::kNone, 7},
+    {"B_light_slider", Route::kAudioRgb, Editor::kNone, 8},
 };
 
 inline constexpr RouteRow kValuePrefixes[] = {
-    {"DPI_slider_", Route::kPage, Editor::kNone, kPageMouse},
     {"6533_eq_hz_slider_", Route::kEditor, Editor::kVoice},
 };
 
@@ -260,19 +235,9 @@ inline constexpr RouteRow kKillFocusNames[] = {
     {"macro_delay", Route::kEditor, Editor::kMacro},
 };
 
-inline constexpr RouteRow kKillFocusPrefixes[] = {
-    {"DPI_edit_", Route::kPage, Editor::kNone, kPageMouse},
-    {"kelma_DPI_edit_", Route::kPage, Editor::kNone, kPageMouse},
-};
-
 inline constexpr RouteRow kColorNames[] = {
     {"deng_Color_Pallet", Route::kEditor, Editor::kLight},
     {"deng_audioColor_Pallet", Route::kEditor, Editor::kLight},
-};
-
-inline constexpr RouteRow kSelectEndNames[] = {
-    {"device_key_light", Route::kPage, Editor::kNone, kPageKeyboard},
-    {"mouse_device_key_light", Route::kPage, Editor::kNone, kPageMouse},
 };
 
 inline constexpr RouteRow kSetFocusNames[] = {
@@ -297,20 +262,9 @@ inline constexpr TypeRow kRoutedTypes[] = {
     {"valuechanged", {kValueNames, kValuePrefixes}},
     {"movevaluechanged", {{}, kMovePrefixes}},
     {"itemselect", {kItemSelectNames, {}}},
-    {"killfocus", {kKillFocusNames, kKillFocusPrefixes}},
-    {"click_select_end", {kSelectEndNames, {}}},
+    {"killfocus", {kKillFocusNames, {}}},
+    {"click_select_end", {{}, {}}},
     {"setfocus", {kSetFocusNames, {}}},
 };
-
-// "deng_same_mode": common mode -> each page kind's mode code (by PageKind:
-// mouse, keyboard, mouse pad, headset).
-inline constexpr int kCommonModes = 5;
-inline constexpr std::array<std::array<int, 4>, kCommonModes> kSameModeCodes{{
-    {2, 6, 2, 2},    // 0 breathing
-    {3, 5, 3, 3},    // 1 static
-    {4, 23, 4, 4},   // 2 blink
-    {1, 40, 1, 1},   // 3 spectrum
-    {9, 28, 8, 8},   // 4 off
-}};
 
 }  // namespace talmi

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/device_option_ui.h"
+#include "ui/secondary/secondary_messages.h"
+
 namespace talmi {
 
 inline constexpr std::string_view kActivateInstanceName = "TALMI KT-380 Device";
@@ -69,13 +72,15 @@ void AllowFilteredMessages();
 
 // Private message numbers of the main window.
 inline constexpr uint32_t kMsgSettingsProgress = 3072;
-inline constexpr uint32_t kMsgLanguageChanged = 3089;
+// The language switch, the one number the secondary windows also take.
+inline constexpr uint32_t kMsgLanguageChanged = kMsgSecondaryLanguage;
 inline constexpr uint32_t kMsgDeviceArrived = 3090;  // WM_DEVICE_ARRIVED
 inline constexpr uint32_t kMsgDeviceRemoved = 3091;  // WM_DEVICE_REMOVED
 inline constexpr uint32_t kMsgOpenSettings = 3093;
 inline constexpr uint32_t kMsgClearUpdateMark = 3094;
 inline constexpr uint32_t kMsgNoLastingEffect = 3330;
-inline constexpr uint32_t kMsgReceiverLink = 3331;
+// The strip entry's report of its receiver link.
+inline constexpr uint32_t kMsgReceiverLink = kMsgEntryLinkState;
 inline constexpr uint32_t kMsgDpiNote = 1224;
 inline constexpr uint32_t kMsgKeyCapture = 1054;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "devices/register_pages.h"
+#include "devices/device_kinds.h"
 #include "platform/case_fold.h"
 #include "toolkit/core/control_factory.h"
 #include "toolkit/core/dialog_builder.h"
@@ -30,7 +30,8 @@ CControlUI* CreateCallbackControl(std::string_view className, CPaintManagerUI* m
     CDialogBuilder builder;
     return builder.Create(std::string(row.subtreeXml), "", nullptr, manager, nullptr);
   }
-  return nullptr;
+  // The page class of any registered kind, named in its page template.
+  return CreateDevicePage(CDuiString(std::string(className)));
 }
 
 }  // namespace talmi

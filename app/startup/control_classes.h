@@ -69,8 +69,9 @@ void RegisterProgramControls();
 // Returns how many of the 24 are known to the factory afterwards.
 int RegisterControlClasses();
 
-// The callback: null for a name without a row, or when its class is not
-// registered, or when its subtree cannot be built.
+// The callback: a row's class or subtree, else the page class of a
+// registered device kind; null for any other name, when a row's class is
+// not registered, or when its subtree cannot be built.
 CControlUI* CreateCallbackControl(std::string_view className, CPaintManagerUI* manager);
 
 }  // namespace talmi

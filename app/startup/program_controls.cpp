@@ -1,6 +1,6 @@
 // The program's control classes, by the layer that owns them.
 #include "app/startup/control_classes.h"
-#include "devices/register_pages.h"
+#include "devices/device_kinds.h"
 #include "editors/register_editors.h"
 #include "ui/register_widgets.h"
 

@@ -10,10 +10,10 @@ CKeySetControlUI* AsKeyEditor(CControlUI* c) { return c ? dynamic_cast<CKeySetCo
 
 }  // namespace
 
-void SetUpKeyEditor(CControlUI* control, HWND owner, const std::vector<std::string>& macroNames) {
+void SetUpKeyEditor(CControlUI* control, int kind, HWND owner, const std::vector<std::string>& macroNames) {
   CKeySetControlUI* editor = AsKeyEditor(control);
   if (!editor) return;
-  editor->SetDeviceKind(kKeySetKeyboard);
+  editor->SetDeviceKind(kind);
   editor->SetVisible(false);
   editor->SetOwnerWindow(owner);
   editor->SetMacroList(macroNames);

@@ -12,7 +12,8 @@ namespace talmi {
 class CControlUI;
 
 // Each does nothing when control is not the key editor.
-void SetUpKeyEditor(CControlUI* control, HWND owner, const std::vector<std::string>& macroNames);
+// kind: the page's DeviceKind code.
+void SetUpKeyEditor(CControlUI* control, int kind, HWND owner, const std::vector<std::string>& macroNames);
 void SetKeyEditorMacros(CControlUI* control, const std::vector<std::string>& macroNames);
 void LoadKeyEditor(CControlUI* control, const KeyAssignment& assignment);
 

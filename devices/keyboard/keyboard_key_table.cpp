@@ -45,12 +45,15 @@ const std::array<AssignmentCode, kKbKeyIndices> kDefaultKeyCodeTable = {{
 KeySlotMap BuildKeySlotMap(std::span<const uint8_t> table, int slots) {
   KeySlotMap map;
   map.fill(kKbNoSlot);
-  const size_t usable = std::min(static_cast<size_t>(std::max(slots, 0)), table.size() / kKbSlotBytes);
+  const size_t usable =
+      std::min(static_cast<size_t>(std::max(slots, 0)), table.size() / KeySlotRecord::kWireSize);
   for (size_t key = 0; key < map.size(); ++key) {
     const AssignmentCode& code = kDefaultKeyCodeTable[key];
     for (size_t s = 0; s < usable && s < kKbNoSlot; ++s) {
-      const uint8_t* at = table.data() + s * kKbSlotBytes;
-      if (at[0] == code.kind && at[1] == code.p1 && at[2] == code.p2) {
+      KeySlotRecord slot;
+      [[maybe_unused]] const int read =
+          KeySlotRecord::Decode(table.subspan(s * KeySlotRecord::kWireSize, KeySlotRecord::kWireSize), slot);
+      if (slot == KeySlotRecord{code.kind, code.p1, code.p2}) {
         map[key] = static_cast<uint8_t>(s);
         break;
       }

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "profiles/key_assignment.h"
+#include "transport/device_records.h"
 
 namespace talmi {
 
@@ -17,7 +18,6 @@ inline constexpr int kKbFnKey = 110;
 // FN is wired to this slot even when the key table leaves it out.
 inline constexpr uint8_t kKbFnFallbackSlot = 113;
 inline constexpr size_t kKbKeyTableBytes = 512;
-inline constexpr size_t kKbSlotBytes = 3;
 
 // Factory code of every key index.
 extern const std::array<AssignmentCode, kKbKeyIndices> kDefaultKeyCodeTable;

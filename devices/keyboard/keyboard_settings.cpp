@@ -22,14 +22,15 @@ int ModeCodeOf(std::span<const int32_t> modeCodes, int index) {
   return modeCodes[static_cast<size_t>(index)];
 }
 
-KeyboardSettingsBlock BuildSettingsBlock(const LightInfo& light, const KbSystemSettings& system,
-                                         std::span<const int32_t> modeCodes, uint8_t value) {
-  KeyboardSettingsBlock b;
+bool BuildSettingsBlock(const LightInfo& light, const KbSystemSettings& system,
+                        std::span<const int32_t> modeCodes, uint8_t value, KeyboardSettingsBlock& b) {
+  if (!modeCodes.empty() && size_t{light.selectItem} >= modeCodes.size()) return false;
+  b = KeyboardSettingsBlock{};
   const int code = ModeCodeOf(modeCodes, light.selectItem);
   b.head.activeProfile = value;
   b.head.mode = code == kKbModeAudio || code == kKbModeExternal ? LightingHead::kModeHostDriven
                                                                : static_cast<uint8_t>(code);
-  b.head.brightness = light.light;
+  b.head.SetBrightness(light.light);
   b.head.SetSpeed(light.speed);
   b.head.direction = light.fx;
   b.head.multiColour = light.multiColor;
@@ -37,12 +38,12 @@ KeyboardSettingsBlock BuildSettingsBlock(const LightInfo& light, const KbSystemS
   b.head.green = light.green;
   b.head.blue = light.blue;
   b.zzccLedMode = light.zzccLedMode;
-  b.wFlag = static_cast<uint8_t>(system.wFlag);
-  b.key6Flag = static_cast<uint8_t>(system.key6Flag);
-  b.winFlag = static_cast<uint8_t>(system.winFlag);
-  b.pollingRate = static_cast<uint8_t>(system.pollingRate);
+  b.wFlag = system.wFlag != 0 ? 1 : 0;
+  b.key6Flag = system.key6Flag != 0 ? 1 : 0;
+  b.winFlag = system.winFlag != 0 ? 1 : 0;
+  b.SetPollingRate(system.pollingRate);
   b.customGroup = light.customGroup;
-  return b;
+  return true;
 }
 
 void TakeSettingsBlock(KeyboardSettingsBlock& block, std::span<const int32_t> modeCodes,

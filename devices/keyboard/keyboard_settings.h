@@ -34,9 +34,13 @@ SystemWords PackSystemSettings(const KbSystemSettings& s);
 // itself when the list does not reach it.
 int ModeCodeOf(std::span<const int32_t> modeCodes, int index);
 
-// The block for the profile's settings; byte 0 is value.
-KeyboardSettingsBlock BuildSettingsBlock(const LightInfo& light, const KbSystemSettings& system,
-                                         std::span<const int32_t> modeCodes, uint8_t value);
+// The block for the profile's settings; byte 0 is value. A brightness or a
+// polling rate beyond the keyboard's range goes as the highest it takes, a
+// flag as 1. False (nothing built) for a mode index beyond a known mode
+// list: no code exists for it. Without a mode list the index is the code.
+[[nodiscard]] bool BuildSettingsBlock(const LightInfo& light, const KbSystemSettings& system,
+                                      std::span<const int32_t> modeCodes, uint8_t value,
+                                      KeyboardSettingsBlock& out);
 
 // Takes a block read from the keyboard into the page's records: the mode
 // code becomes the mode-list index (a code not listed stays as it is); a

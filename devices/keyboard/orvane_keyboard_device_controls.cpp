@@ -29,7 +29,7 @@ constexpr const char* kKeySetText = "Key_Set";
 constexpr const char* kKeySetItemName = "KeySetControlItem";
 constexpr const char* kSelectEndType = "click_select_end";
 constexpr const char* kSelectPanelOfKeys = "device_key_light";
-constexpr int kPollingOptions = 4;
+constexpr const char* kResetRepeatName = "reset_repeat_btn";
 constexpr int kRepeatDelayOptions = 4;
 
 bool IsNamed(const CControlUI* c, const char* name) {
@@ -51,27 +51,24 @@ void SetOption(CControlUI* c, bool on) {
 
 // --- system settings ----------------------------------------------------------
 
-void COrvaneKeyboardDevice::SaveSystemSettingsAndWrite(bool write) {
-  FlushProfile();
-  if (write) WriteDeviceSettings(0, 0, 0, 0, 0);
+void COrvaneKeyboardDevice::StoreSettings(const KbSystemSettings& s, bool write) {
+  ReportSaveFailure(m_keyboard.StoreSystemSettings(s, write));
 }
 
 void COrvaneKeyboardDevice::HandleSettingsSelect(TNotifyUI& msg) {
   CControlUI* c = msg.pSender;
   const CDuiString owned = c->GetName();
-  KbSystemSettings s = GetSystemSettings();
+  KbSystemSettings s = m_keyboard.GetSystemSettings();
   if (const int n = NumberAfterPrefix(owned.view(), kPollingPrefix); n >= 0) {
-    if (n >= kPollingOptions || !OptionOn(c)) return;
+    if (n >= kKbPollingRates || !OptionOn(c)) return;
     s.pollingRate = uint16_t(n);
-    SetSystemSettings(s);
-    SaveSystemSettingsAndWrite(true);
+    StoreSettings(s, true);
     return;
   }
   if (const int n = NumberAfterPrefix(owned.view(), kRepeatDelayPrefix); n >= 0) {
     if (n >= kRepeatDelayOptions || !OptionOn(c)) return;
     s.repeatDelay = uint16_t(n);
-    SetSystemSettings(s);
-    SaveSystemSettingsAndWrite(false);
+    StoreSettings(s, false);
     ShowRepeatDelayLabel();
     return;
   }
@@ -81,29 +78,27 @@ void COrvaneKeyboardDevice::HandleSettingsSelect(TNotifyUI& msg) {
                                             : nullptr;
   if (!flag) return;
   *flag = OptionOn(c) ? 1 : 0;
-  SetSystemSettings(s);
-  SaveSystemSettingsAndWrite(true);
+  StoreSettings(s, true);
 }
 
 void COrvaneKeyboardDevice::HandleRepeatRate(TNotifyUI& msg) {
   if (!IsNamed(msg.pSender, kRepeatRateName)) return;
   auto* slider = dynamic_cast<CProgressUI*>(msg.pSender);
   if (!slider) return;
-  KbSystemSettings s = GetSystemSettings();
+  KbSystemSettings s = m_keyboard.GetSystemSettings();
   s.repeat = uint16_t(slider->GetValue());
-  SetSystemSettings(s);
-  SaveSystemSettingsAndWrite(false);
+  StoreSettings(s, false);
 }
 
 void COrvaneKeyboardDevice::ShowRepeatDelayLabel() {
   CControlUI* label = FindInPage(kRepeatDelayLabel);
   if (!label) return;
-  const int ms = (GetSystemSettings().repeatDelay + 1) * kKbRepeatDelayStepMs;
+  const int ms = (m_keyboard.GetSystemSettings().repeatDelay + 1) * kKbRepeatDelayStepMs;
   label->SetText(Translate(kRepeatDelayText) + std::to_string(ms) + "ms");
 }
 
 void COrvaneKeyboardDevice::ShowSettingsControls() {
-  const KbSystemSettings s = GetSystemSettings();
+  const KbSystemSettings s = m_keyboard.GetSystemSettings();
   SetOption(FindInPage(kWinLockName), s.winFlag != 0);
   SetOption(FindInPage(kWFlagName), s.wFlag != 0);
   SetOption(FindInPage(k6FlagName), s.key6Flag != 0);
@@ -113,7 +108,7 @@ void COrvaneKeyboardDevice::ShowSettingsControls() {
   for (int n = 0; n < kRepeatDelayOptions; ++n) {
     SetOption(FindInPage(std::string(kRepeatDelayPrefix) + std::to_string(n)), n == s.repeatDelay);
   }
-  for (int n = 0; n < kPollingOptions; ++n) {
+  for (int n = 0; n < kKbPollingRates; ++n) {
     SetOption(FindInPage(std::string(kPollingPrefix) + std::to_string(n)), n == s.pollingRate);
   }
   ShowRepeatDelayLabel();
@@ -130,7 +125,8 @@ std::string COrvaneKeyboardDevice::Translate(const std::string& key) {
 }
 
 void COrvaneKeyboardDevice::RelabelKeys() {
-  const std::vector<KeyAssignment> keys = GetKeyAssignments();
+  const std::vector<KeyAssignment> keys = m_keyboard.GetKeyAssignments();
+  const std::vector<std::string> macroNames = m_keyboard.NameLists().macroNames;
   const KeyTextFn translate = [this](std::string_view key) { return Translate(std::string(key)); };
   const std::string keySet = Translate(kKeySetText);
   for (size_t i = 0; i < keys.size() && i < m_keyButtons.size(); ++i) {
@@ -138,7 +134,7 @@ void COrvaneKeyboardDevice::RelabelKeys() {
     auto* button = c ? static_cast<CDeviceKeyButtonUI*>(c->GetInterface(kDeviceKeyButtonClass)) : nullptr;
     if (!button) continue;
     const KeyButtonTexts texts =
-        KeyButtonTextsFor(kDefaultKeyCodeTable[i], keys[i].current, m_names.macroNames, translate);
+        KeyButtonTextsFor(kDefaultKeyCodeTable[i], keys[i].current, macroNames, translate);
     if (!texts.label.empty()) button->SetText(texts.label);
     button->SetToolTip(keySet + texts.current);
     button->SetKeyDefault(texts.isDefault);
@@ -149,13 +145,19 @@ void COrvaneKeyboardDevice::SelectKey(int index) {
   COrvaneUSBDevice::SelectKey(index);
   CControlUI* editor = FindInPage(kKeySetItemName);
   if (!editor) return;
-  const std::vector<KeyAssignment> keys = GetKeyAssignments();
+  const std::vector<KeyAssignment> keys = m_keyboard.GetKeyAssignments();
   const bool known = index >= 0 && size_t(index) < keys.size();
   editor->SetVisible(known);
   if (known) LoadKeyEditor(editor, keys[size_t(index)]);
 }
 
-void COrvaneKeyboardDevice::HandleKeyClick(TNotifyUI& msg) {
+void COrvaneKeyboardDevice::HandleClick(TNotifyUI& msg) {
+  if (IsNamed(msg.pSender, kResetRepeatName)) {
+    // The repeat test field belongs to the keyboard on its cable.
+    if (m_keyboard.GetKind() != KindCode(DeviceKind::KeyboardCable)) return;
+    if (CControlUI* field = FindInPage(kRepeatTestName)) field->SetText("");
+    return;
+  }
   const CDuiString owned = msg.pSender->GetName();
   const int n = NumberAfterPrefix(owned.view(), kKeyControlPrefix);
   if (n < 0 || n >= kKbRealKeys || !m_keyButtons[size_t(n)]) return;
@@ -170,7 +172,7 @@ void COrvaneKeyboardDevice::HandleSelectionEnd(TNotifyUI& msg) {
     if (!button->IsSelected()) continue;
     const CDuiString owned = button->GetName();
     const int n = NumberAfterPrefix(owned.view(), kLightControlPrefix);
-    if (n >= 0) SetCustomKeyColour(n);
+    if (n >= 0) ReportSaveFailure(m_keyboard.SetCustomKeyColour(n));
     button->SetSelected(false);
   }
 }
@@ -178,7 +180,7 @@ void COrvaneKeyboardDevice::HandleSelectionEnd(TNotifyUI& msg) {
 void COrvaneKeyboardDevice::BindPageNotifications() {
   OnNotify(DUI_MSGTYPE_SELECTCHANGED, [this](TNotifyUI& m) { HandleSettingsSelect(m); });
   OnNotify(DUI_MSGTYPE_VALUECHANGED, [this](TNotifyUI& m) { HandleRepeatRate(m); });
-  OnNotify(DUI_MSGTYPE_CLICK, [this](TNotifyUI& m) { HandleKeyClick(m); });
+  OnNotify(DUI_MSGTYPE_CLICK, [this](TNotifyUI& m) { HandleClick(m); });
   OnNotify(kSelectEndType, [this](TNotifyUI& m) { HandleSelectionEnd(m); });
 }
 

@@ -135,6 +135,11 @@ void CKeySetControlUI::Bind() {
   m_bound = m_function && m_pages;
 }
 
+KeyEditorStyle CKeySetControlUI::Style() const {
+  const DeviceKindDescriptor* kind = FindKindByCode(m_deviceKind);
+  return kind ? kind->caps.keys : KeyEditorStyle::kNone;
+}
+
 IKeySetHost* CKeySetControlUI::FindHost() const {
   for (CControlUI* p = GetParent(); p; p = p->GetParent())
     if (void* host = p->GetInterface(kKeySetHostInterface)) return static_cast<IKeySetHost*>(host);
@@ -149,7 +154,7 @@ void CKeySetControlUI::SetDeviceKind(int kind) {
     const int fn = std::atoi(item->GetUserData().c_str());
     bool mouseOnly = false;
     for (int f : kMouseOnlyFunctions) mouseOnly = mouseOnly || f == fn;
-    item->SetVisible(!(mouseOnly && kind == kKeySetKeyboard));
+    item->SetVisible(!(mouseOnly && Style() == KeyEditorStyle::kKeyboardKeys));
   }
 }
 
@@ -368,7 +373,7 @@ int CKeySetControlUI::SetCapturedKey(int /*virtualKey*/, int scanCode, bool exte
 // ---- Actions ---------------------------------------------------------------
 
 bool CKeySetControlUI::RefusesLastLeftClick(const AssignmentCode& next) const {
-  if (m_deviceKind != kKeySetMouse || next == kLeftClickCode) return false;
+  if (Style() != KeyEditorStyle::kMouseButtons || next == kLeftClickCode) return false;
   IKeySetHost* host = FindHost();
   if (!host) return false;
   int leftClicks = 0;
@@ -393,7 +398,7 @@ int CKeySetControlUI::Save() {
   }
   const KeyAssignment before = m_record;
   m_record.current = next;
-  if (host->StoreKeyAssignment(m_record) != 1) {
+  if (!host->StoreKeyAssignment(m_record).Is(PageOutcome::kDone)) {
     // The page still holds the old code; show what the key really does.
     m_record = before;
     ShowCurrent();
@@ -403,23 +408,23 @@ int CKeySetControlUI::Save() {
   return 1;
 }
 
-int CKeySetControlUI::SendToDevice() {
+PageResult CKeySetControlUI::SendToDevice() {
   IKeySetHost* host = FindHost();
-  if (!host) return 0;
+  if (!host) return PageNothing();
   const KeyUploadResult r = host->UploadKeyAssignments();
-  if (r.macros > 0) {
+  if (r.macros.Is(PageOutcome::kTooLarge)) {
     // Nothing was written: the buttons stay so the user can retry.
-    ShowMessage(FormatCount(Translate(kMsgMacrosTooLarge), r.macros), false);
-    return 0;
+    ShowMessage(FormatCount(Translate(kMsgMacrosTooLarge), r.macros.count), false);
+    return r.macros;
   }
-  if (r.macros < 0) ShowMessage(kMsgMacroBlockFailed, true);
-  if (r.keys == 1) EnableButtons(false);
+  if (r.macros.Is(PageOutcome::kFailed)) ShowMessage(kMsgMacroBlockFailed, true);
+  if (r.keys.Is(PageOutcome::kDone)) EnableButtons(false);
   return r.keys;
 }
 
 void CKeySetControlUI::RestoreDefault() {
   ShowDefault();
-  if (m_deviceKind != kKeySetKeyboard) {
+  if (Style() != KeyEditorStyle::kKeyboardKeys) {
     // Shown only: the user saves it like any other change.
     EnableButtons(true);
     return;
@@ -430,13 +435,13 @@ void CKeySetControlUI::RestoreDefault() {
   if (!host) return;
   const KeyAssignment before = m_record;
   m_record.current = m_record.defaultCode;
-  if (host->StoreKeyAssignment(m_record) != 1) {
+  if (!host->StoreKeyAssignment(m_record).Is(PageOutcome::kDone)) {
     m_record = before;
     ShowCurrent();
     return;
   }
   EnableButtons(true);
-  SendToDevice();
+  [[maybe_unused]] const PageResult sent = SendToDevice();
 }
 
 void CKeySetControlUI::Cancel() {
@@ -492,7 +497,7 @@ bool CKeySetControlUI::DispatchNotify(TNotifyUI& msg) {
     if (name.CompareNoCase("key_butt_keysave") == 0) Save();
     else if (name.CompareNoCase("key_butt_keydefalut") == 0) RestoreDefault();
     else if (name.CompareNoCase("key_butt_keycancel") == 0) Cancel();
-    else if (name.CompareNoCase("key_butt_prosave") == 0) SendToDevice();
+    else if (name.CompareNoCase("key_butt_prosave") == 0) [[maybe_unused]] const PageResult sent = SendToDevice();
     else return false;
     return true;
   }

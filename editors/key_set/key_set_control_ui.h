@@ -12,6 +12,7 @@
 #include "toolkit/controls/layouts.h"
 #include "toolkit/core/notify_pump.h"
 #include "toolkit/core/win_types.h"
+#include "ui/device_kind.h"
 
 namespace talmi {
 
@@ -36,8 +37,9 @@ class CKeySetControlUI : public CHorizontalLayoutUI, public CNotifyPump {
   // The page that hosts the editor (nearest ancestor with the interface).
   IKeySetHost* FindHost() const;
 
-  // kKeySetKeyboard hides the DPI and gun-key functions; kKeySetMouse shows
-  // every function.
+  // The DeviceKind code of the page: a kind whose keys are keyboard keys
+  // hides the mouse functions (DPI, gun keys), mouse buttons show every
+  // function (the kind's descriptor says which).
   void SetDeviceKind(int kind);
   int GetDeviceKind() const { return m_deviceKind; }
   // Window that owns the editor's message boxes (the main window).
@@ -74,7 +76,7 @@ class CKeySetControlUI : public CHorizontalLayoutUI, public CNotifyPump {
 
   // The user's actions (the same as the notifications).
   int Save();         // "key_butt_keysave": 1 stored, 0 refused or no host
-  int SendToDevice(); // "key_butt_prosave": 1 written, 0 not, < 0 failed
+  PageResult SendToDevice();  // "key_butt_prosave": the key table's outcome
   void RestoreDefault();  // "key_butt_keydefalut"
   void Cancel();          // "key_butt_keycancel"
 
@@ -82,6 +84,7 @@ class CKeySetControlUI : public CHorizontalLayoutUI, public CNotifyPump {
   bool DispatchNotify(TNotifyUI& msg) override;
 
  private:
+  KeyEditorStyle Style() const;
   void Bind();
   bool Owns(const CControlUI* c) const;
   void ShowCode(const AssignmentCode& code);
@@ -99,7 +102,7 @@ class CKeySetControlUI : public CHorizontalLayoutUI, public CNotifyPump {
 
   bool m_built = false;
   bool m_bound = false;
-  int m_deviceKind = kKeySetKeyboard;
+  int m_deviceKind = KindCode(DeviceKind::KeyboardCable);
   HWND m_owner = nullptr;
   KeyAssignment m_record;
   uint8_t m_capturedKey = 0;

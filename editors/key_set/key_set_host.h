@@ -6,30 +6,27 @@
 #include <vector>
 
 #include "profiles/key_assignment.h"
+#include "ui/page_result.h"
 
 namespace talmi {
 
 inline constexpr const char* kKeySetHostInterface = "KeySetHost";
 
-// Device kinds as the editor knows them.
-inline constexpr int kKeySetKeyboard = 1;
-inline constexpr int kKeySetMouse = 2;
-
 // Outcome of sending the assignments to the device.
 struct KeyUploadResult {
-  // 0 macros written (or none in use); > 0 they do not fit: the number of
-  // events too many plus one (nothing is written then); < 0 the macro block
-  // could not be built (the key table is still written).
-  int macros = 0;
-  // Result of writing the key table: 1 written, 0 nothing written, < 0 failed.
-  int keys = 0;
+  // The macros in use: too large (count: events too many plus one) writes
+  // nothing; a block that could not be built (failed) still lets the key
+  // table be written.
+  PageResult macros = PageNothing();
+  // The key table.
+  PageResult keys = PageNothing();
 };
 
 class IKeySetHost {
  public:
   virtual ~IKeySetHost() = default;
 
-  // kKeySetKeyboard or kKeySetMouse.
+  // The DeviceKind code of the page (its descriptor says how keys are edited).
   virtual int KeySetDeviceKind() const = 0;
   // Index of the key or button being edited; -1 when none is selected.
   virtual int SelectedKeyIndex() const = 0;
@@ -39,9 +36,9 @@ class IKeySetHost {
   virtual std::vector<std::string> MacroNames() const = 0;
 
   // Stores the record as its key's assignment (by its index), saves the
-  // key list in the profile and relabels the keys. 1 stored, 0 no such key,
-  // < 0 the profile could not be written.
-  virtual int StoreKeyAssignment(const KeyAssignment& assignment) = 0;
+  // key list in the profile and relabels the keys: done, nothing to do (no
+  // such key), or not saved.
+  virtual PageResult StoreKeyAssignment(const KeyAssignment& assignment) = 0;
   // Writes the macros in use, then (unless they do not fit) the key table,
   // and saves the profile.
   virtual KeyUploadResult UploadKeyAssignments() = 0;

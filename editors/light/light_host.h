@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "profiles/profile_records.h"
+#include "ui/page_result.h"
 
 namespace talmi {
 
 inline constexpr const char* kLightHostInterface = "LightHost";
-
-// Device kinds the editor knows a panel rule for (others: every group off).
-inline constexpr int kLightKindKeyboard = 1;
-inline constexpr int kLightKindMouse = 2;
 
 // One entry of the page's mode list, in combo order. A hidden entry keeps
 // its index so the mode index stays aligned with the page's code list.
@@ -44,7 +41,7 @@ class ILightHost {
  public:
   virtual ~ILightHost() = default;
 
-  // 1 keyboard, 2 mouse, 3 and 5 other pages, 4 and 7 share a rule set.
+  // The DeviceKind code of the page: its descriptor names the panel rule.
   virtual int LightDeviceKind() const = 0;
   // The page's mode list, hidden entries included.
   virtual std::vector<LightModeEntry> LightModes() const = 0;
@@ -53,11 +50,11 @@ class ILightHost {
 
   // The editor's record after a user change: the page stores it (and its
   // profile record), saves the profile, re-applies it to the page state and
-  // writes the device. 1 written, 0 nothing to do, <0 the device refused.
-  virtual int ApplyLightInfo(const LightInfo& info, LightChange what) = 0;
+  // writes the device.
+  virtual PageResult ApplyLightInfo(const LightInfo& info, LightChange what) = 0;
   // The same for the audio-light record (mode, colours, flags); the page
   // saves the profile and refreshes from it.
-  virtual int ApplyAudioLightInfo(const AudioLightInfo& info) = 0;
+  virtual PageResult ApplyAudioLightInfo(const AudioLightInfo& info) = 0;
 
   // Mouse pages: the colour of DPI stage n, edited through the colour
   // window. Pages without DPI stages keep the defaults (nothing, black).

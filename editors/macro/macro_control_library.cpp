@@ -145,7 +145,7 @@ void CMacroControlUI::DeleteMacro() {
   }
   SelectMacro(-1);
   NamesChanged();
-  if (host && host->OnMacroDeleted(uint8_t(index)) < 0)
+  if (host && !host->OnMacroDeleted(uint8_t(index)).Ok())
     DebugOutput("macro editor: profiles not all remapped after deleting macro " + std::to_string(index));
 }
 

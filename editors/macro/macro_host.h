@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/page_result.h"
+
 namespace talmi {
 
 inline constexpr const char* kMacroHostInterface = "MacroHost";
@@ -33,9 +35,9 @@ class IMacroHost {
   // The page remaps the assignments of every profile of its kind (a use of
   // `index` returns to the key's default, later ones move down by one),
   // saves the profiles that changed, and when its current keys changed it
-  // uploads macros and key table again. 1 done, 0 nothing to change,
-  // <0 a profile could not be saved or the upload failed.
-  virtual int OnMacroDeleted(uint8_t index) = 0;
+  // uploads macros and key table again: done, nothing to do, not saved, or
+  // what the upload met.
+  virtual PageResult OnMacroDeleted(uint8_t index) = 0;
 };
 
 }  // namespace talmi

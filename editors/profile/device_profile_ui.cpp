@@ -11,24 +11,12 @@
 #include "toolkit/controls/list.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/paint_manager.h"
+#include "ui/device_kind.h"
 #include "ui/find_child.h"
 
 namespace talmi {
 
 namespace {
-
-// Which function tabs a kind hides and shows (by view number); the mouse
-// keeps the skin's choice.
-struct KindTabs {
-  int kind;
-  int hide[4];
-  int show[3];
-};
-constexpr KindTabs kKindTabs[] = {
-    {1, {5, 0, 0, 0}, {0, 0, 0}},
-    {3, {5, 3, 4, 2}, {0, 0, 0}},
-    {7, {5, 3, 4, 2}, {6, 7, 8}},
-};
 
 CListLabelElementUI* MakeRow(const std::string& name) {
   auto* row = new CListLabelElementUI;
@@ -108,7 +96,14 @@ int CDeviceProfileUI::Dpi() const {
 
 // --- set-up -------------------------------------------------------------------
 
-void CDeviceProfileUI::SetDeviceKind(int kind) { m_list.SetDeviceKind(kind); }
+void CDeviceProfileUI::SetDeviceKind(int kind) {
+  m_list.SetDeviceKind(kind);
+  const DeviceKindDescriptor* k = FindKindByCode(kind);
+  std::vector<std::string> keeps;
+  if (k)
+    for (const char* key : k->resetKeeps) keeps.emplace_back(key);
+  m_list.SetResetKeeps(std::move(keeps));
+}
 
 void CDeviceProfileUI::SetFolders(const std::string& folder, const std::string& templatePath) {
   m_list.SetFolders(folder, templatePath);
@@ -140,11 +135,12 @@ void CDeviceProfileUI::ShowTabsOfKind() {
   auto set = [&p](int view, bool visible) {
     if (view >= 1 && view <= kFunctionTabCount && p.tabs[view - 1]) p.tabs[view - 1]->SetVisible(visible);
   };
-  for (const KindTabs& k : kKindTabs) {
-    if (k.kind != m_list.DeviceKind()) continue;
-    for (int v : k.hide) set(v, false);
-    for (int v : k.show) set(v, true);
-  }
+  // Which function tabs a kind hides and shows (by view number) is its
+  // descriptor's; a kind without tabs keeps the skin's choice.
+  const DeviceKindDescriptor* kind = FindKindByCode(m_list.DeviceKind());
+  if (!kind) return;
+  for (int v : kind->profileTabs.hide) set(v, false);
+  for (int v : kind->profileTabs.show) set(v, true);
 }
 
 // --- selection and small accessors ---------------------------------------------

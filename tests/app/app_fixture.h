@@ -32,6 +32,14 @@ namespace talmi::test {
 inline constexpr int kChinese = 0, kEnglish = 1, kTraditional = 2, kJapanese = 3, kKorean = 4,
                      kGerman = 5, kThai = 15;
 
+// The program's page kinds by their kind names.
+struct Kinds {
+  static constexpr std::string_view kMouse = "mouse";
+  static constexpr std::string_view kKeyboard = "keyboard";
+  static constexpr std::string_view kMousePad = "MousePad";
+  static constexpr std::string_view kHeadset = "HD";
+};
+
 // A path in the source or build tree (appended, not concatenated from a
 // temporary: gcc 12 warns falsely about the latter).
 inline std::string TreePath(const std::string& root, const char* rel) {
@@ -140,22 +148,22 @@ class AppTest : public TempUserFolders {
 
   int ShownEntries() const { return wnd->CountShownEntries().second; }
 
-  COrvaneUSBDevice* Page(PageKind kind) const {
+  COrvaneUSBDevice* Page(std::string_view kind) const {
     const auto pages = wnd->Pages(kind);
     return pages.empty() ? nullptr : pages.front();
   }
 
-  CDeviceOptionUI* EntryOf(PageKind kind) const {
+  CDeviceOptionUI* EntryOf(std::string_view kind) const {
     COrvaneUSBDevice* p = Page(kind);
     return p ? p->GetOptionEntry() : nullptr;
   }
 
-  bool EntryShown(PageKind kind) const {
+  bool EntryShown(std::string_view kind) const {
     CDeviceOptionUI* e = EntryOf(kind);
     return e && e->IsVisible();
   }
 
-  bool Attached(PageKind kind) const {
+  bool Attached(std::string_view kind) const {
     COrvaneUSBDevice* p = Page(kind);
     return p && p->IsPrimaryChannelOpen();
   }

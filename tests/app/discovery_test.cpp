@@ -19,14 +19,14 @@ TEST_F(Discovery, TwoDevicesAtStartShowTheWindowOnlyAfterTheFirstPassWithBothEnt
   }));
   EXPECT_FALSE(shownEarly);
   EXPECT_EQ(ShownEntries(), 2);
-  EXPECT_TRUE(EntryShown(PageKind::Keyboard));
-  EXPECT_TRUE(EntryShown(PageKind::Headset));
-  EXPECT_TRUE(Attached(PageKind::Keyboard));
-  EXPECT_TRUE(Attached(PageKind::Headset));
+  EXPECT_TRUE(EntryShown(Kinds::kKeyboard));
+  EXPECT_TRUE(EntryShown(Kinds::kHeadset));
+  EXPECT_TRUE(Attached(Kinds::kKeyboard));
+  EXPECT_TRUE(Attached(Kinds::kHeadset));
   EXPECT_FALSE(Find(kNoDeviceName)->IsVisible());
   // The mouse page exists from the start but stays hidden.
-  ASSERT_NE(Page(PageKind::Mouse), nullptr);
-  EXPECT_FALSE(EntryShown(PageKind::Mouse));
+  ASSERT_NE(Page(Kinds::kMouse), nullptr);
+  EXPECT_FALSE(EntryShown(Kinds::kMouse));
 }
 
 TEST_F(Discovery, EveryKindOfTheLineAttachesToItsOwnPage) {
@@ -62,49 +62,49 @@ TEST_F(Discovery, NoDeviceShowsTheWindowWithTheHint) {
 TEST_F(Discovery, ReceiverWhileCableInUseChangesNothingThenCableOutSwitchesToTheReceiver) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   Open();
-  COrvaneUSBDevice* kb = Page(PageKind::Keyboard);
-  ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Keyboard) && EntryShown(PageKind::Keyboard); }));
+  COrvaneUSBDevice* kb = Page(Kinds::kKeyboard);
+  ASSERT_TRUE(WaitFor([&] { return Attached(Kinds::kKeyboard) && EntryShown(Kinds::kKeyboard); }));
   EXPECT_FALSE(kb->IsOnReceiver());
 
   ASSERT_TRUE(sim.Plug(bus, {"keyboard-receiver"}));
   ASSERT_TRUE(WaitFor([&] { return wnd->Slot(2).IsAttached(); }));
   Settle();
   EXPECT_FALSE(kb->IsOnReceiver());
-  EXPECT_TRUE(EntryShown(PageKind::Keyboard));
-  EXPECT_EQ(wnd->Pages(PageKind::Keyboard).size(), 1u);
+  EXPECT_TRUE(EntryShown(Kinds::kKeyboard));
+  EXPECT_EQ(wnd->Pages(Kinds::kKeyboard).size(), 1u);
 
   ASSERT_TRUE(bus.Unplug("keyboard"));
   ASSERT_TRUE(WaitFor([&] { return kb->IsOnReceiver() && kb->IsPrimaryChannelOpen(); }));
   Settle();
-  EXPECT_TRUE(EntryShown(PageKind::Keyboard));
+  EXPECT_TRUE(EntryShown(Kinds::kKeyboard));
   EXPECT_EQ(ShownEntries(), 1);
-  EXPECT_EQ(wnd->Pages(PageKind::Keyboard).size(), 1u);
+  EXPECT_EQ(wnd->Pages(Kinds::kKeyboard).size(), 1u);
 }
 
 TEST_F(Discovery, CablePluggedWhileTheReceiverIsInUseSwitchesToTheCableWithMessage3331) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard-receiver"}));
   Open();
-  COrvaneUSBDevice* kb = Page(PageKind::Keyboard);
+  COrvaneUSBDevice* kb = Page(Kinds::kKeyboard);
   ASSERT_TRUE(WaitFor([&] { return kb->IsPrimaryChannelOpen() && kb->IsOnReceiver(); }));
   // Behind the receiver the entry shows once the link is reported up.
-  ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Keyboard); }));
+  ASSERT_TRUE(WaitFor([&] { return EntryShown(Kinds::kKeyboard); }));
   wnd->messages.clear();
 
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   ASSERT_TRUE(WaitFor([&] { return kb->IsPrimaryChannelOpen() && !kb->IsOnReceiver(); }));
   EXPECT_TRUE(wnd->Saw(kMsgReceiverLink, WPARAM(kb->GetStatusIndex()), 1));
-  EXPECT_TRUE(EntryShown(PageKind::Keyboard));
+  EXPECT_TRUE(EntryShown(Kinds::kKeyboard));
 }
 
 TEST_F(Discovery, RemovingTheOnlyDeviceShowsTheHintAndBothTabsGoToTheFirst) {
   ASSERT_TRUE(sim.Plug(bus, {"headset"}));
   Open();
-  ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Headset); }));
+  ASSERT_TRUE(WaitFor([&] { return EntryShown(Kinds::kHeadset); }));
   EXPECT_NE(Tab(kPageSwitchName)->GetCurSel(), 0);
 
   ASSERT_TRUE(bus.Unplug("headset"));
-  ASSERT_TRUE(WaitFor([&] { return !EntryShown(PageKind::Headset); }));
-  EXPECT_FALSE(Attached(PageKind::Headset));
+  ASSERT_TRUE(WaitFor([&] { return !EntryShown(Kinds::kHeadset); }));
+  EXPECT_FALSE(Attached(Kinds::kHeadset));
   EXPECT_TRUE(Find(kNoDeviceName)->IsVisible());
   EXPECT_EQ(Tab(kPageSwitchName)->GetCurSel(), 0);
   EXPECT_EQ(Tab(kPowerSwitchName)->GetCurSel(), 0);
@@ -116,13 +116,13 @@ TEST_F(Discovery, RemovingTheSelectedDeviceSelectsTheOtherShownOne) {
   Open();
   ASSERT_TRUE(WaitFor([&] { return ShownEntries() == 2; }));
   // Pick the keyboard, then pull it.
-  EntryOf(PageKind::Keyboard)->Select(true);
-  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+  EntryOf(Kinds::kKeyboard)->Select(true);
+  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kKeyboard); }));
   ASSERT_TRUE(bus.Unplug("keyboard"));
-  ASSERT_TRUE(WaitFor([&] { return !EntryShown(PageKind::Keyboard); }));
-  EXPECT_EQ(wnd->SelectedPage(), Page(PageKind::Headset));
-  EXPECT_TRUE(EntryOf(PageKind::Headset)->IsSelected());
-  CDeviceOptionUI* hs = EntryOf(PageKind::Headset);
+  ASSERT_TRUE(WaitFor([&] { return !EntryShown(Kinds::kKeyboard); }));
+  EXPECT_EQ(wnd->SelectedPage(), Page(Kinds::kHeadset));
+  EXPECT_TRUE(EntryOf(Kinds::kHeadset)->IsSelected());
+  CDeviceOptionUI* hs = EntryOf(Kinds::kHeadset);
   EXPECT_EQ(Tab(kPageSwitchName)->GetCurSel(), hs->GetBindIndex());
 }
 
@@ -135,7 +135,7 @@ TEST_F(Discovery, PlugWhileHiddenInTheTrayShowsTheWindow) {
   ProcessUiEvents();
   ASSERT_FALSE(IsWindowVisible(wnd->GetHWND()));
   ASSERT_TRUE(sim.Plug(bus, {"headset"}));
-  ASSERT_TRUE(WaitFor([&] { return Visible() && EntryShown(PageKind::Headset); }));
+  ASSERT_TRUE(WaitFor([&] { return Visible() && EntryShown(Kinds::kHeadset); }));
 }
 
 TEST_F(Discovery, AnIdleProgramDoesNotEnumerateAgainUntilTheBusChanges) {
@@ -147,7 +147,7 @@ TEST_F(Discovery, AnIdleProgramDoesNotEnumerateAgainUntilTheBusChanges) {
   ASSERT_LT(std::chrono::steady_clock::now() - firstPass, std::chrono::milliseconds(kFullPassMs));
   EXPECT_EQ(wnd->Enumerations(), before);
   ASSERT_TRUE(sim.Plug(bus, {"headset"}));
-  ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Headset); }));
+  ASSERT_TRUE(WaitFor([&] { return EntryShown(Kinds::kHeadset); }));
   EXPECT_GT(wnd->Enumerations(), before);
 }
 

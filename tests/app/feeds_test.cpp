@@ -84,30 +84,30 @@ using GatedMessages = AppTest;
 TEST_F(GatedMessages, GameMessagesAreIgnoredWhileSuspended) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   Open();
-  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
-  COrvaneUSBDevice* kb = Page(PageKind::Keyboard);
-  kb->SetLightSettings(5, 0, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kKeyboard); }));
+  COrvaneUSBDevice* kb = Page(Kinds::kKeyboard);
+  kb->Session().SetLightSettings(5, 0, 0, 0);
   const UINT gameStart = LookupWindowMessage("Game_Start");
   ASSERT_NE(gameStart, 0u);
   talmi::SendMessage(wnd->GetHWND(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
   talmi::SendMessage(wnd->GetHWND(), gameStart, 0, 23);
-  EXPECT_EQ(kb->GetLightParams().mode, 5);
+  EXPECT_EQ(kb->Session().GetLightParams().mode, 5);
   talmi::SendMessage(wnd->GetHWND(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
   talmi::SendMessage(wnd->GetHWND(), gameStart, 0, 23);
-  EXPECT_EQ(kb->GetLightParams().mode, 23);
+  EXPECT_EQ(kb->Session().GetLightParams().mode, 23);
   // wParam beyond 2 changes nothing.
   talmi::SendMessage(wnd->GetHWND(), gameStart, 3, 40);
-  EXPECT_EQ(kb->GetLightParams().mode, 23);
+  EXPECT_EQ(kb->Session().GetLightParams().mode, 23);
 }
 
 TEST_F(GatedMessages, TheSyncThreadWritesTheCommonColourIntoEveryTakingPage) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
   Open();
   ASSERT_TRUE(WaitFor([&] { return ShownEntries() == 2; }));
-  EntryOf(PageKind::Keyboard)->Select(true);
-  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+  EntryOf(Kinds::kKeyboard)->Select(true);
+  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kKeyboard); }));
   // Static (keyboard code 5), level 4, colour 10/20/30.
-  Page(PageKind::Keyboard)->SetLightSettings(5u | 4u << 8, 0u | 10u << 8 | 20u << 16 | 30u << 24, 0, 0);
+  Page(Kinds::kKeyboard)->Session().SetLightSettings(5u | 4u << 8, 0u | 10u << 8 | 20u << 16 | 30u << 24, 0, 0);
   CButtonUI sender;
   sender.SetName("deng_same_mode");
   TNotifyUI msg;
@@ -115,11 +115,11 @@ TEST_F(GatedMessages, TheSyncThreadWritesTheCommonColourIntoEveryTakingPage) {
   msg.pSender = &sender;
   wnd->Notify(msg);
   const uint32_t expected = PackSyncColour(10, 20, 30, 255);
-  for (PageKind k : {PageKind::Keyboard, PageKind::Headset}) {
+  for (std::string_view k : {Kinds::kKeyboard, Kinds::kHeadset}) {
     COrvaneUSBDevice* p = Page(k);
     EXPECT_TRUE(WaitFor([&] {
-      return p->GetLightEntry(0).first == expected && p->GetLightEntry(p->GetLightCount() - 1).first == expected;
-    })) << int(k);
+      return p->Session().GetLightEntry(0).first == expected && p->Session().GetLightEntry(p->Session().GetLightCount() - 1).first == expected;
+    })) << k;
   }
 }
 

@@ -25,14 +25,14 @@ class HookKeyCapture : public AppTest {
       return out;
     };
     Open(c);
-    EXPECT_TRUE(WaitFor([&] { return Visible() && EntryShown(PageKind::Keyboard); }));
-    EntryOf(PageKind::Keyboard)->Select(true);
-    COrvaneUSBDevice* base = Page(PageKind::Keyboard);
+    EXPECT_TRUE(WaitFor([&] { return Visible() && EntryShown(Kinds::kKeyboard); }));
+    EntryOf(Kinds::kKeyboard)->Select(true);
+    COrvaneUSBDevice* base = Page(Kinds::kKeyboard);
     auto* page = static_cast<COrvaneKeyboardDevice*>(
         base ? base->GetInterface(kOrvaneKeyboardDeviceClass) : nullptr);
     EXPECT_NE(page, nullptr);
     if (!page) return nullptr;
-    EXPECT_TRUE(WaitFor([&] { return page->GetKeySlotMap()[0] == 0 && page->LightThreadRunning(); }));
+    EXPECT_TRUE(WaitFor([&] { return page->Keyboard().GetKeySlotMap()[0] == 0 && page->Session().LightThreadRunning(); }));
     return page;
   }
   CControlUI* InPage(COrvaneKeyboardDevice* page, const char* name) {
@@ -40,14 +40,14 @@ class HookKeyCapture : public AppTest {
   }
   // The stored assignment of the page's selected key.
   static AssignmentCode SelectedCode(COrvaneKeyboardDevice* page) {
-    for (const KeyAssignment& k : page->GetKeyAssignments())
+    for (const KeyAssignment& k : page->Keyboard().GetKeyAssignments())
       if (k.index == page->SelectedKeyIndex()) return k.current;
     return AssignmentCode{0xFF, 0xFF, 0xFF};
   }
   // Selects a key that carries a keyboard key, so the editor shows the
   // key field; false when the page has none.
   static bool SelectKeyboardKey(COrvaneKeyboardDevice* page) {
-    for (const KeyAssignment& k : page->GetKeyAssignments()) {
+    for (const KeyAssignment& k : page->Keyboard().GetKeyAssignments()) {
       if (k.current.kind != 0x20 || k.current.p1 != 0 || k.current.p2 == 0) continue;
       page->SelectKey(k.index);
       return true;

@@ -20,15 +20,15 @@ class KeyboardAppTest : public AppTest {
     MainWndConfig c = Config();
     c.workArea = [area](HWND) { return area; };
     Open(c);
-    EXPECT_TRUE(WaitFor([&] { return Visible() && EntryShown(PageKind::Keyboard); }));
+    EXPECT_TRUE(WaitFor([&] { return Visible() && EntryShown(Kinds::kKeyboard); }));
     wnd->Resize();
-    EntryOf(PageKind::Keyboard)->Select(true);
+    EntryOf(Kinds::kKeyboard)->Select(true);
     auto* page = static_cast<COrvaneKeyboardDevice*>(
-        Page(PageKind::Keyboard) ? Page(PageKind::Keyboard)->GetInterface(kOrvaneKeyboardDeviceClass) : nullptr);
+        Page(Kinds::kKeyboard) ? Page(Kinds::kKeyboard)->GetInterface(kOrvaneKeyboardDeviceClass) : nullptr);
     EXPECT_NE(page, nullptr);
     if (!page) return nullptr;
     // Started: the keyboard's tables were read.
-    EXPECT_TRUE(WaitFor([&] { return page->GetKeySlotMap()[0] == 0 && page->LightThreadRunning(); }));
+    EXPECT_TRUE(WaitFor([&] { return page->Keyboard().GetKeySlotMap()[0] == 0 && page->Session().LightThreadRunning(); }));
     return page;
   }
   CControlUI* InPage(COrvaneKeyboardDevice* page, const char* name) {
@@ -69,7 +69,7 @@ TEST_F(KeyboardAppTest, PollingRateOptionTwoIsStoredSavedAndWritten) {
   sim.keyboard.cable->ClearReceived();
   option->Selected(true);  // the toolkit sends "selectchanged" to the window
   ASSERT_TRUE(WaitFor([&] { return sim.keyboard.keyboard->SettingsBlock(0)[22] == 2; }));
-  EXPECT_EQ(page->GetSystemSettings().pollingRate, 2);
+  EXPECT_EQ(page->Keyboard().GetSystemSettings().pollingRate, 2);
   // The whole 26-byte block went out once.
   std::vector<std::pair<int, int>> writes;
   for (const auto& f : sim.keyboard.cable->ReceivedFrames())
@@ -77,7 +77,7 @@ TEST_F(KeyboardAppTest, PollingRateOptionTwoIsStoredSavedAndWritten) {
       writes.push_back({f.bytes[frame::kOffLength], f.bytes[frame::kOffOffsetLow]});
   EXPECT_EQ(writes, (std::vector<std::pair<int, int>>{{26, 0}}));
   // And the profile file on disk holds it.
-  const Json::Value doc = ReadJsonFile(page->Profile().GetProfilePath());
+  const Json::Value doc = ReadJsonFile(page->Keyboard().Profile().GetProfilePath());
   EXPECT_EQ(doc["Device"][0]["SystemStages"]["PollingRate"].asInt(), 2);
   page->SetFunctionView(1);
 }
@@ -97,8 +97,8 @@ TEST_F(KeyboardAppTest, ResetRepeatButtonEmptiesTheTestFieldOnTheCable) {
 TEST_F(KeyboardAppTest, RubberBandInCustomModeSelectsAndPaintsTheKeys) {
   COrvaneKeyboardDevice* page = OpenWithKeyboard();
   ASSERT_NE(page, nullptr);
-  page->SetHostLighting(true);
-  page->SetLightInfo({.selectItem = kKbModeCustom, .light = 4, .red = 255, .green = 0, .blue = 0});
+  (void)page->Session().SetHostLighting(true);  // the keyboard may still be on its way
+  page->Keyboard().SetLightInfo({.selectItem = kKbModeCustom, .light = 4, .red = 255, .green = 0, .blue = 0});
   CControlUI* q = page->KeyButton(43);   // Q
   CControlUI* w = page->KeyButton(44);   // W
   ASSERT_TRUE(q && w);
@@ -115,17 +115,17 @@ TEST_F(KeyboardAppTest, RubberBandInCustomModeSelectsAndPaintsTheKeys) {
   Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
   Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   ASSERT_TRUE(WaitFor([&] {
-    const KbPreviewFrame custom = page->GetCustomColours();
+    const KbPreviewFrame custom = page->Keyboard().GetCustomColours();
     return custom[43].selected && custom[44].selected;
   }));
-  const KbPreviewFrame custom = page->GetCustomColours();
+  const KbPreviewFrame custom = page->Keyboard().GetCustomColours();
   EXPECT_EQ(custom[43].red, 255);
   EXPECT_FALSE(custom[0].selected);  // Esc is a row above the band
   EXPECT_FALSE(custom[64].selected);  // A a row below
   // The keyboard holds the bits of the selected keys' slots.
   CustomSelectionBitmap expected;
   for (size_t k = 0; k < custom.size(); ++k)
-    if (custom[k].selected && page->GetLightSlotMap()[k] != kKbNoSlot) (void)expected.Select(page->GetLightSlotMap()[k]);
+    if (custom[k].selected && page->Keyboard().GetLightSlotMap()[k] != kKbNoSlot) (void)expected.Select(page->Keyboard().GetLightSlotMap()[k]);
   const auto held = sim.keyboard.keyboard->CustomSelection();
   EXPECT_EQ(std::vector<uint8_t>(held.begin(), held.end()),
             std::vector<uint8_t>(expected.bits.begin(), expected.bits.end()));
@@ -144,15 +144,15 @@ TEST_F(KeyboardAppTest, ScreenshotsOfTheKeyboardPage) {
     COrvaneKeyboardDevice* page = OpenWithKeyboard(c.area);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(wnd->WindowDpi(), c.dpi);
-    page->SetHostLighting(true);
+    (void)page->Session().SetHostLighting(true);  // the keyboard may still be on its way
     const std::string dpi = std::to_string(c.dpi);
-    page->SetLightInfo({.selectItem = 5, .light = 4, .speed = 2, .red = 47, .green = 155, .blue = 255});
+    page->Keyboard().SetLightInfo({.selectItem = 5, .light = 4, .speed = 2, .red = 47, .green = 155, .blue = 255});
     Save("keyboard_static_" + dpi + ".png");
-    page->SetLightInfo({.selectItem = 1, .light = 4, .speed = 4, .red = 47, .green = 155, .blue = 255});
+    page->Keyboard().SetLightInfo({.selectItem = 1, .light = 4, .speed = 4, .red = 47, .green = 155, .blue = 255});
     Settle(400);
     Save("keyboard_wave_" + dpi + ".png");
-    page->SetLightInfo({.selectItem = kKbModeCustom, .light = 4, .red = 255, .green = 60, .blue = 60});
-    for (int key : {43, 44, 45, 46, 64, 65, 66}) page->SetCustomKeyColour(key);
+    page->Keyboard().SetLightInfo({.selectItem = kKbModeCustom, .light = 4, .red = 255, .green = 60, .blue = 60});
+    for (int key : {43, 44, 45, 46, 64, 65, 66}) (void)page->Keyboard().SetCustomKeyColour(key);
     Save("keyboard_custom_" + dpi + ".png");
     SelectTab(page, "system_Op_tab");
     Save("keyboard_system_" + dpi + ".png");

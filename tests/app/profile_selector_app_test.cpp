@@ -36,13 +36,13 @@ class ProfileAppTest : public AppTest {
     MainWndConfig c = Config();
     c.workArea = [](HWND) { return RECT{0, 0, 1366, 728}; };
     Open(c);
-    EXPECT_TRUE(WaitFor([&] { return Visible() && EntryShown(PageKind::Keyboard); }));
-    EntryOf(PageKind::Keyboard)->Select(true);
-    COrvaneUSBDevice* base = Page(PageKind::Keyboard);
+    EXPECT_TRUE(WaitFor([&] { return Visible() && EntryShown(Kinds::kKeyboard); }));
+    EntryOf(Kinds::kKeyboard)->Select(true);
+    COrvaneUSBDevice* base = Page(Kinds::kKeyboard);
     auto* page = base ? static_cast<COrvaneKeyboardDevice*>(base->GetInterface(kOrvaneKeyboardDeviceClass)) : nullptr;
     EXPECT_NE(page, nullptr);
     if (page) {
-      EXPECT_TRUE(WaitFor([&] { return page->GetKeySlotMap()[0] == 0; }));
+      EXPECT_TRUE(WaitFor([&] { return page->Keyboard().GetKeySlotMap()[0] == 0; }));
     }
     return page;
   }
@@ -52,12 +52,12 @@ class ProfileAppTest : public AppTest {
     Notify(DUI_MSGTYPE_CLICK, c);
   }
   std::string IdOf(COrvaneKeyboardDevice* page, int index) {
-    const Json::Value list = ReadJsonFile(page->UserDataFolder() + kProfileListName);
+    const Json::Value list = ReadJsonFile(page->Session().DataFolder() + kProfileListName);
     return list["profilelist"][index]["profileUUID"].asString();
   }
   // Stores a polling rate in a profile file as the page would.
   void SetStoredPollingRate(COrvaneKeyboardDevice* page, int index, int rate) {
-    const std::string path = page->UserDataFolder() + IdOf(page, index) + ".Json";
+    const std::string path = page->Session().DataFolder() + IdOf(page, index) + ".Json";
     Json::Value doc = ReadJsonFile(path);
     ASSERT_TRUE(doc["Device"][0]["SystemStages"].isObject());
     doc["Device"][0]["SystemStages"]["PollingRate"] = rate;
@@ -85,17 +85,17 @@ TEST_F(ProfileAppTest, APickIsAppliedWhenTheTimerFiresAndReachesTheKeyboard) {
   EXPECT_EQ(page->GetCurrentProfileId(), first);  // applied only when the timer fires
   ASSERT_TRUE(WaitFor([&] { return DevicePollingRate() == rate; }));
   EXPECT_EQ(page->GetCurrentProfileId(), IdOf(page, 1));
-  EXPECT_EQ(JsonInt(ReadJsonFile(page->UserDataFolder() + kProfileListName), "profileselect", -1), 1);
+  EXPECT_EQ(JsonInt(ReadJsonFile(page->Session().DataFolder() + kProfileListName), "profileselect", -1), 1);
   EXPECT_TRUE(asked_.empty());
 }
 
 TEST_F(ProfileAppTest, AConfirmedResetIsResentAndResetsTheAudioStyles) {
   COrvaneKeyboardDevice* page = OpenWithKeyboard();
   ASSERT_NE(page, nullptr);
-  const int templateRate = ReadJsonFile(page->DefaultProfilePath())["Device"][0]["SystemStages"]["PollingRate"].asInt();
+  const int templateRate = ReadJsonFile(page->Session().DefaultProfilePath())["Device"][0]["SystemStages"]["PollingRate"].asInt();
   const int changed = templateRate == 3 ? 1 : 3;
   SetStoredPollingRate(page, 0, changed);
-  ASSERT_EQ(page->SendWholeProfile(), 1);
+  ASSERT_EQ(page->SendWholeProfile(), PageDone());
   ASSERT_EQ(DevicePollingRate(), changed);
   const std::string audio = UserDataFolder(true) + "/" + kAudioStoreName;
   Json::Value styles = ReadJsonFile(audio);

@@ -28,8 +28,8 @@ TEST_F(Screenshots, MainWindowWithKeyboardAndHeadsetAndWithNoDevice) {
       wnd->Resize();
       ASSERT_EQ(wnd->WindowDpi(), dpi);
       if (devices) {
-        EntryOf(PageKind::Keyboard)->Select(true);
-        ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+        EntryOf(Kinds::kKeyboard)->Select(true);
+        ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kKeyboard); }));
       }
       Settle(100);
       Save(*wnd, std::string("main_") + (devices ? "devices" : "nodevice") + "_" + std::to_string(dpi) + ".png");

@@ -44,15 +44,15 @@ TEST_F(LanguageScreenshots, KeyboardPageInThreeScripts) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   for (int dpi : kShotDpis) {
     OpenAt(dpi);
-    ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Keyboard); }));
-    EntryOf(PageKind::Keyboard)->Select(true);
-    ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+    ASSERT_TRUE(WaitFor([&] { return EntryShown(Kinds::kKeyboard); }));
+    EntryOf(Kinds::kKeyboard)->Select(true);
+    ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kKeyboard); }));
     // Started: the keyboard's tables were read, so the caps carry their names.
     auto* page = static_cast<COrvaneKeyboardDevice*>(
-        Page(PageKind::Keyboard)->GetInterface(kOrvaneKeyboardDeviceClass));
+        Page(Kinds::kKeyboard)->GetInterface(kOrvaneKeyboardDeviceClass));
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return page->GetKeySlotMap()[0] == 0 && page->LightThreadRunning(); }));
-    page->SetHostLighting(true);
+    ASSERT_TRUE(WaitFor([&] { return page->Keyboard().GetKeySlotMap()[0] == 0 && page->Session().LightThreadRunning(); }));
+    (void)page->Session().SetHostLighting(true);  // the keyboard may still be on its way
     for (const ShotLanguage& l : kShotLanguages) {
       SCOPED_TRACE(std::string(l.code) + " " + std::to_string(dpi));
       talmi::SendMessage(wnd->GetHWND(), kMsgLanguageChanged, WPARAM(l.index), 0);

@@ -84,7 +84,7 @@ TEST_F(Shell, HiddenStartStaysInTheTrayOrStartsMinimisedWithoutOne) {
     }
     // A device plugged later brings it up.
     ASSERT_TRUE(sim.Plug(bus, {"headset"}));
-    EXPECT_TRUE(WaitFor([&] { return Visible() && EntryShown(PageKind::Headset); }));
+    EXPECT_TRUE(WaitFor([&] { return Visible() && EntryShown(Kinds::kHeadset); }));
     Close();
     bus.UnplugAll();
   }
@@ -114,20 +114,20 @@ TEST_F(Shell, SuspendSwitchesHostLightingOffAndResumeBackOn) {
   Open(c);
   ASSERT_TRUE(WaitFor([&] {
     logind.Pump();
-    return Attached(PageKind::Keyboard) && logind.InhibitCalls() == 1;
+    return Attached(Kinds::kKeyboard) && logind.InhibitCalls() == 1;
   }));
-  COrvaneUSBDevice* kb = Page(PageKind::Keyboard);
-  ASSERT_TRUE(kb->GetHostLighting());
+  COrvaneUSBDevice* kb = Page(Kinds::kKeyboard);
+  ASSERT_TRUE(kb->Session().GetHostLighting());
   const size_t before = FramesWithCommand(*sim.keyboard.cable, Command::HostLightingOn);
 
   ASSERT_TRUE(logind.Emit(true));
   ASSERT_TRUE(WaitFor([&] { return !wnd->HookMessagesEnabled(); }));
-  EXPECT_FALSE(kb->GetHostLighting());
+  EXPECT_FALSE(kb->Session().GetHostLighting());
   EXPECT_EQ(FramesWithCommand(*sim.keyboard.cable, Command::HostLightingOn), before);
 
   ASSERT_TRUE(logind.Emit(false));
   ASSERT_TRUE(WaitFor([&] { return wnd->HookMessagesEnabled(); }));
-  EXPECT_TRUE(kb->GetHostLighting());
+  EXPECT_TRUE(kb->Session().GetHostLighting());
   EXPECT_TRUE(WaitFor([&] {
     return FramesWithCommand(*sim.keyboard.cable, Command::HostLightingOn) == before + 1;
   }));
@@ -161,17 +161,17 @@ TEST_F(Shell, DeviceInfoRequestAnswersDovaVireWithTheDeviceKindReport) {
 TEST_F(Shell, LightControlRequestIsTakenOnlyWithWParamOne) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   Open();
-  ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Keyboard); }));
+  ASSERT_TRUE(WaitFor([&] { return Attached(Kinds::kKeyboard); }));
   const UINT request = Messages().lightControlRequest;
   talmi::SendMessage(wnd->GetHWND(), request, 0, 0);
   EXPECT_TRUE(wnd->LightingControl());
-  EXPECT_TRUE(Page(PageKind::Keyboard)->GetHostLighting());
+  EXPECT_TRUE(Page(Kinds::kKeyboard)->Session().GetHostLighting());
   talmi::SendMessage(wnd->GetHWND(), request, 1, 0);
   EXPECT_FALSE(wnd->LightingControl());
-  EXPECT_FALSE(Page(PageKind::Keyboard)->GetHostLighting());
+  EXPECT_FALSE(Page(Kinds::kKeyboard)->Session().GetHostLighting());
   talmi::SendMessage(wnd->GetHWND(), request, 1, 1);
   EXPECT_TRUE(wnd->LightingControl());
-  EXPECT_TRUE(Page(PageKind::Keyboard)->GetHostLighting());
+  EXPECT_TRUE(Page(Kinds::kKeyboard)->Session().GetHostLighting());
 }
 
 TEST(ResizeRule, WorkAreaChoosesTheDpi) {

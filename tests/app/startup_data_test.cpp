@@ -122,8 +122,8 @@ TEST_F(DeviceFile, PlaceholderRowsTakeTheFileIdsAndOthersKeepTheirs) {
   EXPECT_EQ(t.interfaces[9].productId, 0x5678);
   EXPECT_EQ(t.interfaces[0].vendorId, 0x320F);  // real rows stay
   EXPECT_EQ(t.interfaces[2].vendorId, 0);       // receiver not named: placeholder
-  EXPECT_EQ(FindKindKey(t, 0x1234, 0xABCD, 2, 0), int(PageKind::Mouse));
-  EXPECT_EQ(FindKindKey(t, 0x1234, 0x5678, 3, 0), int(PageKind::MousePad));
+  EXPECT_EQ(FindKindKey(t, 0x1234, 0xABCD, 2, 0), KindRow(FindKindByName(Kinds::kMouse)));
+  EXPECT_EQ(FindKindKey(t, 0x1234, 0x5678, 3, 0), KindRow(FindKindByName(Kinds::kMousePad)));
 }
 
 TEST_F(DeviceFile, ABrokenFileIsNamedOnceAndTheShippedRowsStay) {

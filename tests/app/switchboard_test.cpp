@@ -1,6 +1,8 @@
 // The switchboard: its tables looked up as data, then the actions taken by
 // the real main window.
+#include "app/routing/kind_routes.h"
 #include "app/routing/switchboard.h"
+#include "devices/device_kinds.h"
 #include "devices/light_effects.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/controls/button.h"
@@ -25,20 +27,17 @@ TEST(SwitchboardTables, NamesAndPrefixesAreLookedUpByTheirCaseRules) {
       {"click", "macro_inset_moveDOWNkey_btn", false, Route::kNone, -1},
       {"click", "profile_fun_spread_btn", true, Route::kEditor, -1},
       {"click", "Profile_fun_spread_btn", false, Route::kNone, -1},
-      {"click", "key_5", true, Route::kPage, 5},
-      {"click", "KEY_12", true, Route::kPage, 12},
-      {"click", "key_", false, Route::kNone, -1},
+      // A kind's own controls are none of the shared rows.
+      {"click", "key_5", false, Route::kNone, -1},
       {"click", "key_butt_keysave", true, Route::kEditor, -1},
       {"click", "windowdeviceset_1", true, Route::kControlPanel, 1},
       {"click", "device_select", false, Route::kNone, -1},
       {"selectchanged", "device_select", true, Route::kDeviceSelect, -1},
-      {"selectchanged", "polling_rate_option_2", true, Route::kPage, 2},
+      {"selectchanged", "polling_rate_option_2", false, Route::kNone, -1},
       {"selectchanged", "Deng_Op_Tab", true, Route::kFunctionView, -1},
       {"selectchanged", "Virtual7.1_Op_tab", true, Route::kFunctionView, -1},
-      {"valuechanged", "DPI_slider_3", true, Route::kPage, 3},
       {"movevaluechanged", "kelma_DPI_slider_2", true, Route::kDpiMoveEdit, 2},
       {"itemselect", "device_profile_combo", true, Route::kProfileTimer, -1},
-      {"killfocus", "DPI_edit_4", true, Route::kPage, 4},
       {"setfocus", "keyset_keyboard_text_edit", true, Route::kKeyCapture, -1},
       {"timer", "closebtn", false, Route::kNone, -1},
       {"msenter", "kelmams_key_3", false, Route::kNone, -1},
@@ -53,6 +52,47 @@ TEST(SwitchboardTables, NamesAndPrefixesAreLookedUpByTheirCaseRules) {
   }
   EXPECT_EQ(LookupRoute("selectchanged", "magic_Op_tab").row->arg, 7);
   EXPECT_EQ(LookupRoute("click", "device_select_prev").row->arg, -1);
+}
+
+TEST(SwitchboardTables, AKindsOwnRowsReachOnlyItsPage) {
+  RegisterDevicePages();
+  const DeviceKindDescriptor* keyboard = FindKindByName("keyboard");
+  const DeviceKindDescriptor* mouse = FindKindByName("mouse");
+  ASSERT_TRUE(keyboard && mouse);
+  struct {
+    const char* type;
+    const char* name;
+    const DeviceKindDescriptor* selected;
+    bool row;        // the selected kind has it
+    bool otherKind;  // only another kind has it
+    int number;
+  } cases[] = {
+      {"click", "key_5", keyboard, true, false, 5},
+      {"click", "KEY_12", mouse, true, false, 12},
+      {"click", "key_", keyboard, false, false, -1},
+      {"selectchanged", "polling_rate_option_2", keyboard, true, false, 2},
+      {"selectchanged", "polling_rate_option_2", mouse, true, false, 2},
+      {"valuechanged", "DPI_slider_3", mouse, true, false, 3},
+      {"valuechanged", "DPI_slider_3", keyboard, false, true, -1},
+      {"killfocus", "DPI_edit_4", mouse, true, false, 4},
+      {"valuechanged", "repeat_rate_slider", mouse, false, true, -1},
+      {"valuechanged", "repeat_rate_slider", nullptr, false, true, -1},
+      {"click", "reset_repeat_btn", keyboard, true, false, -1},
+      {"click_select_end", "device_key_light", keyboard, true, false, -1},
+      {"click", "nothing_of_a_kind", keyboard, false, false, -1},
+      {"itemselect", "key_5", keyboard, false, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.name);
+    const KindRouteHit hit = LookupKindRoute(c.type, c.name, c.selected);
+    EXPECT_EQ(hit.row != nullptr, c.row);
+    EXPECT_EQ(hit.otherKind, c.otherKind);
+    EXPECT_EQ(hit.number, c.number);
+  }
+  // The mouse's stage colour goes to its lighting editor.
+  const KindRouteHit colour = LookupKindRoute("click", "DPI_color_option_1", mouse);
+  ASSERT_NE(colour.row, nullptr);
+  EXPECT_EQ(colour.row->editorClass, "LightControl");
 }
 
 TEST(SwitchboardTables, ControlNamesSplitIntoPrefixAndNumber) {
@@ -83,7 +123,7 @@ class Switchboard : public AppTest {
     wnd->Notify(msg);
     return wnd->LastRoute();
   }
-  void Select(PageKind kind) {
+  void Select(std::string_view kind) {
     EntryOf(kind)->Select(true);
     ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(kind); }));
   }
@@ -98,14 +138,14 @@ TEST_F(Switchboard, ActionsFollowTheSelectedPage) {
 
   ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
   ASSERT_TRUE(WaitFor([&] { return ShownEntries() == 2; }));
-  Select(PageKind::Headset);
+  Select(Kinds::kHeadset);
   EXPECT_EQ(Send("selectchanged", "polling_rate_option_2"), RouteOutcome::kWrongKind);
   EXPECT_EQ(Send("click", "key_5"), RouteOutcome::kWrongKind);
   EXPECT_EQ(Send("click", "Close_BKCOLOR_BTN"), RouteOutcome::kHandled);
-  Select(PageKind::Keyboard);
+  Select(Kinds::kKeyboard);
   EXPECT_EQ(Send("selectchanged", "polling_rate_option_2"), RouteOutcome::kHandled);
   EXPECT_EQ(Send("selectchanged", "system_Op_tab"), RouteOutcome::kHandled);
-  EXPECT_EQ(Page(PageKind::Keyboard)->GetFunctionView(), 4);
+  EXPECT_EQ(Page(Kinds::kKeyboard)->GetFunctionView(), 4);
   // The keyboard page hosts the macro editor: the editor takes its clicks.
   EXPECT_EQ(Send("click", "macro_btn_save"), RouteOutcome::kHandled);
 }
@@ -150,35 +190,35 @@ TEST_F(Switchboard, SameModeTranslatesTheSelectedModeForEveryKind) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
   Open();
   ASSERT_TRUE(WaitFor([&] { return ShownEntries() == 2; }));
-  COrvaneUSBDevice* kb = Page(PageKind::Keyboard);
-  COrvaneUSBDevice* hs = Page(PageKind::Headset);
-  for (PageKind source : {PageKind::Keyboard, PageKind::Headset}) {
-    for (int common = 0; common < kCommonModes; ++common) {
-      SCOPED_TRACE(int(source) * 10 + common);
+  COrvaneUSBDevice* kb = Page(Kinds::kKeyboard);
+  COrvaneUSBDevice* hs = Page(Kinds::kHeadset);
+  for (std::string_view source : {Kinds::kKeyboard, Kinds::kHeadset}) {
+    for (int common = 0; common < int(kCommonModes); ++common) {
+      SCOPED_TRACE(std::string(source) + " " + std::to_string(common));
       Select(source);
-      kb->SetSyncFlag(0);
-      hs->SetSyncFlag(0);
-      const int code = kSameModeCodes[size_t(common)][size_t(source)];
+      kb->Session().SetSyncFlag(0);
+      hs->Session().SetSyncFlag(0);
+      const int code = FindKindByName(source)->sameModes[size_t(common)];
       // Mode code, level 3, speed 2; colourful off, colour 10/20/30.
-      Page(source)->SetLightSettings(uint32_t(code) | 3u << 8 | 2u << 16, 0u | 10u << 8 | 20u << 16 | 30u << 24, 0, 0);
+      Page(source)->Session().SetLightSettings(uint32_t(code) | 3u << 8 | 2u << 16, 0u | 10u << 8 | 20u << 16 | 30u << 24, 0, 0);
       EXPECT_EQ(Send("click", "deng_same_mode"), RouteOutcome::kHandled);
       EXPECT_EQ(wnd->SyncParams().mode, common);
       EXPECT_EQ(wnd->SyncParams().level, 3);
       EXPECT_EQ(wnd->SyncParams().red, 10);
-      EXPECT_EQ(kb->GetSyncFlag(), 1);
-      EXPECT_EQ(hs->GetSyncFlag(), 1);
-      EXPECT_EQ(kb->GetLightParams().mode, kSameModeCodes[size_t(common)][size_t(PageKind::Keyboard)]);
-      EXPECT_EQ(hs->GetLightParams().mode, kSameModeCodes[size_t(common)][size_t(PageKind::Headset)]);
+      EXPECT_EQ(kb->Session().GetSyncFlag(), 1);
+      EXPECT_EQ(hs->Session().GetSyncFlag(), 1);
+      EXPECT_EQ(kb->Session().GetLightParams().mode, FindKindByName(Kinds::kKeyboard)->sameModes[size_t(common)]);
+      EXPECT_EQ(hs->Session().GetLightParams().mode, FindKindByName(Kinds::kHeadset)->sameModes[size_t(common)]);
     }
   }
   // A mode without a common mode ends the action.
-  Select(PageKind::Keyboard);
-  kb->SetSyncFlag(0);
-  hs->SetSyncFlag(0);
-  kb->SetLightSettings(7, 0, 0, 0);
+  Select(Kinds::kKeyboard);
+  kb->Session().SetSyncFlag(0);
+  hs->Session().SetSyncFlag(0);
+  kb->Session().SetLightSettings(7, 0, 0, 0);
   Send("click", "deng_same_mode");
-  EXPECT_EQ(kb->GetSyncFlag(), 0);
-  EXPECT_EQ(hs->GetSyncFlag(), 0);
+  EXPECT_EQ(kb->Session().GetSyncFlag(), 0);
+  EXPECT_EQ(hs->Session().GetSyncFlag(), 0);
 }
 
 TEST_F(Switchboard, DefaultsAreRestoredOnlyAfterTheUserConfirms) {
@@ -191,7 +231,7 @@ TEST_F(Switchboard, DefaultsAreRestoredOnlyAfterTheUserConfirms) {
   EXPECT_EQ(Send("click", "default_btn"), RouteOutcome::kHandled);
   EXPECT_TRUE(asked.empty());  // no page selected: nothing to ask about
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
-  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kKeyboard); }));
   Send("click", "default_btn");
   SetMessageBoxHook({});
   ASSERT_EQ(asked.size(), 1u);
@@ -205,30 +245,30 @@ TEST_F(Switchboard, DefaultsAreRestoredOnlyAfterTheUserConfirms) {
 TEST_F(Switchboard, LightControlSwitchTogglesHostLightingOnThePages) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   Open();
-  ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Keyboard); }));
+  ASSERT_TRUE(WaitFor([&] { return Attached(Kinds::kKeyboard); }));
   Send("click", "control_light_status");
   EXPECT_FALSE(wnd->LightingControl());
-  EXPECT_FALSE(Page(PageKind::Keyboard)->GetHostLighting());
+  EXPECT_FALSE(Page(Kinds::kKeyboard)->Session().GetHostLighting());
   Send("click", "control_light_status");
   EXPECT_TRUE(wnd->LightingControl());
-  EXPECT_TRUE(Page(PageKind::Keyboard)->GetHostLighting());
+  EXPECT_TRUE(Page(Kinds::kKeyboard)->Session().GetHostLighting());
 }
 
 TEST_F(Switchboard, PrevAndNextWalkTheShownEntriesWithoutWrapping) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
   Open();
   ASSERT_TRUE(WaitFor([&] { return ShownEntries() == 2; }));
-  Select(PageKind::Keyboard);
-  const int kbIndex = Page(PageKind::Keyboard)->GetStatusIndex();
-  const int hsIndex = Page(PageKind::Headset)->GetStatusIndex();
+  Select(Kinds::kKeyboard);
+  const int kbIndex = Page(Kinds::kKeyboard)->GetStatusIndex();
+  const int hsIndex = Page(Kinds::kHeadset)->GetStatusIndex();
   const char* towardsHeadset = hsIndex > kbIndex ? "device_select_next" : "device_select_prev";
   const char* towardsKeyboard = hsIndex > kbIndex ? "device_select_prev" : "device_select_next";
   Send("click", towardsHeadset);
-  EXPECT_EQ(wnd->SelectedPage(), Page(PageKind::Headset));
+  EXPECT_EQ(wnd->SelectedPage(), Page(Kinds::kHeadset));
   Send("click", towardsHeadset);  // no wrap
-  EXPECT_EQ(wnd->SelectedPage(), Page(PageKind::Headset));
+  EXPECT_EQ(wnd->SelectedPage(), Page(Kinds::kHeadset));
   Send("click", towardsKeyboard);
-  EXPECT_EQ(wnd->SelectedPage(), Page(PageKind::Keyboard));
+  EXPECT_EQ(wnd->SelectedPage(), Page(Kinds::kKeyboard));
 }
 
 }  // namespace

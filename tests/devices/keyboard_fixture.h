@@ -60,22 +60,32 @@ class KeyboardPageTest : public SimPageTest {
       }
       kbPage_->Add(box);
     }
-    PageSetup s;
+    ConfigurePage(kbPage_.get(), KeyboardSetup());
+    return kbPage_.get();
+  }
+  // The keyboard's whole table, the test's clock and data folder.
+  TestSetup KeyboardSetup() {
+    TestSetup s;
     s.keyCount = kKbKeyIndices;
     s.lightCount = kKbKeyIndices;
-    ConfigurePage(kbPage_.get(), s);
-    kbPage_->SetClock(&clock_);
-    kbPage_->SetDataFolder(folder_);
-    return kbPage_.get();
+    s.clock = &clock_;
+    s.dataFolder = folder_;
+    return s;
+  }
+  // A keyboard session alone, without any page or window.
+  std::unique_ptr<CKeyboardSession> MakeSession() {
+    auto session = std::make_unique<CKeyboardSession>();
+    session->Configure(TestSessionSetup(KeyboardSetup()));
+    return session;
   }
   // Attached on the cable (or the receiver) and started without its light
   // thread: tests run the passes themselves.
   COrvaneKeyboardDevice* StartKeyboard(bool receiver = false) {
     COrvaneKeyboardDevice* page = MakeKeyboard();
     const int kind = KindCode(receiver ? DeviceKind::KeyboardReceiver : DeviceKind::KeyboardCable);
-    EXPECT_EQ(page->AttachPrimary(receiver ? receiverPath_ : cablePath_, kind), 1);
+    EXPECT_TRUE(page->Session().AttachPrimary(receiver ? receiverPath_ : cablePath_, kind));
     page->StartDevice();
-    page->StopLightThread();
+    page->Session().StopLightThread();
     return page;
   }
 

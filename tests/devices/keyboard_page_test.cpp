@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "devices/register_pages.h"
+#include "devices/device_kinds.h"
 #include "profiles/macro_upload.h"
 #include "tests/devices/keyboard_fixture.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-int SlotOf(const COrvaneKeyboardDevice* page, int key) { return page->GetKeySlotMap()[size_t(key)]; }
+int SlotOf(const COrvaneKeyboardDevice* page, int key) { return page->Keyboard().GetKeySlotMap()[size_t(key)]; }
 
 const CDeviceKeyButtonUI* AsKeyButton(CControlUI* c) {
   return c ? static_cast<CDeviceKeyButtonUI*>(c->GetInterface(kDeviceKeyButtonClass)) : nullptr;
@@ -54,7 +54,7 @@ TEST_F(KeyboardPageTest, SlotMapsFollowTheKeyboardsTable) {
     RegisterSimBus(bus_);
     COrvaneKeyboardDevice* page = StartKeyboard();
     EXPECT_EQ(SlotOf(page, c.key), c.slot);
-    EXPECT_EQ(page->GetLightSlotMap(), page->GetKeySlotMap());
+    EXPECT_EQ(page->Keyboard().GetLightSlotMap(), page->Keyboard().GetKeySlotMap());
     kbPage_.reset();
   }
 }
@@ -67,7 +67,7 @@ TEST_F(KeyboardPageTest, TwoKeysWithTheSameCodeEachTakeTheirFirstMatchingSlot) {
   const KeySlotMap map = BuildKeySlotMap(kb_.keyboard->DefaultKeyTable(), kSimKeyboardSlots);
   COrvaneKeyboardDevice* page = StartKeyboard();
   EXPECT_EQ(SlotOf(page, 64), 3);
-  EXPECT_EQ(page->GetKeySlotMap(), map);
+  EXPECT_EQ(page->Keyboard().GetKeySlotMap(), map);
   // Key 86 (slot 5 in the factory table) now finds its code nowhere else.
   const int oldOwner = SimFactorySlotKey(5);
   EXPECT_EQ(SlotOf(page, oldOwner), kKbNoSlot);
@@ -81,7 +81,7 @@ TEST_F(KeyboardPageTest, AKeyTableBeyond512BytesIsNotRead) {
   EXPECT_TRUE(FramesOf(*kb_.cable, Command::ReadKeyAttributes).empty());
   for (int k = 0; k < kKbKeyIndices; ++k) EXPECT_EQ(SlotOf(page, k), kKbNoSlot) << k;
   kb_.cable->ClearReceived();
-  EXPECT_EQ(page->RewriteKeyAssignments(), 0);
+  EXPECT_EQ(page->Session().RewriteKeyAssignments(), PageNothing());
   EXPECT_TRUE(FramesOf(*kb_.cable, Command::WriteKeyTable).empty());
 }
 
@@ -89,20 +89,20 @@ TEST_F(KeyboardPageTest, MacrosSevenTwoSevenUploadAsDeviceMacrosZeroOneZero) {
   MakeMacros(10);
   COrvaneKeyboardDevice* page = StartKeyboard();
   const int keys[] = {22, 23, 24};
-  page->SetKeyAssignment(keys[0], {kAssignKindMacro, 7, 1});
-  page->SetKeyAssignment(keys[1], {kAssignKindMacroRepeated, 2, 3});
-  page->SetKeyAssignment(keys[2], {kAssignKindMacro, 7, 2});
-  EXPECT_EQ(page->GetMacroIndices(), (std::vector<uint8_t>{7, 2}));
-  ASSERT_EQ(page->RewriteKeyAssignments(), 1);
+  page->Keyboard().SetKeyAssignment(keys[0], {kAssignKindMacro, 7, 1});
+  page->Keyboard().SetKeyAssignment(keys[1], {kAssignKindMacroRepeated, 2, 3});
+  page->Keyboard().SetKeyAssignment(keys[2], {kAssignKindMacro, 7, 2});
+  EXPECT_EQ(page->Keyboard().GetMacroIndices(), (std::vector<uint8_t>{7, 2}));
+  ASSERT_EQ(page->Session().RewriteKeyAssignments(), PageDone());
   EXPECT_EQ(KeyTableSlot(SlotOf(page, keys[0])), (Bytes{kAssignKindMacro, 0, 1}));
   EXPECT_EQ(KeyTableSlot(SlotOf(page, keys[1])), (Bytes{kAssignKindMacroRepeated, 1, 3}));
   EXPECT_EQ(KeyTableSlot(SlotOf(page, keys[2])), (Bytes{kAssignKindMacro, 0, 2}));
   // Keys left alone keep the factory codes.
   EXPECT_EQ(KeyTableSlot(SlotOf(page, 0)), (Bytes{0x20, 0x00, 0x29}));
 
-  const std::vector<MacroRow> rows = page->GetMacroList();
+  const std::vector<MacroRow> rows = page->Session().GetMacroList();
   ASSERT_EQ(rows.size(), 2u);
-  ASSERT_EQ(page->WriteMacros(rows), 0);
+  ASSERT_EQ(page->Session().WriteMacros(rows), PageDone());
   CMacroLibrary lib(folder_);
   const std::vector<uint8_t> list = {7, 2};
   const MacroUpload expected = BuildMacroUpload(lib, list, kSimKeyboardMacroUnits * 128u);
@@ -118,17 +118,17 @@ TEST_F(KeyboardPageTest, MacrosSevenTwoSevenUploadAsDeviceMacrosZeroOneZero) {
 TEST_F(KeyboardPageTest, AKeyWithAMacroBeyondTheLibraryUploadsItsDefaultCode) {
   MakeMacros(9);
   COrvaneKeyboardDevice* page = StartKeyboard();
-  page->SetKeyAssignment(30, {kAssignKindMacro, 9, 0});
-  page->SetKeyAssignment(31, {kAssignKindMacro, 8, 0});
-  ASSERT_EQ(page->RewriteKeyAssignments(), 1);
+  page->Keyboard().SetKeyAssignment(30, {kAssignKindMacro, 9, 0});
+  page->Keyboard().SetKeyAssignment(31, {kAssignKindMacro, 8, 0});
+  ASSERT_EQ(page->Session().RewriteKeyAssignments(), PageDone());
   const AssignmentCode d = kDefaultKeyCodeTable[30];
   EXPECT_EQ(KeyTableSlot(SlotOf(page, 30)), (Bytes{d.kind, d.p1, d.p2}));
   EXPECT_EQ(KeyTableSlot(SlotOf(page, 31)), (Bytes{kAssignKindMacro, 0, 0}));
-  EXPECT_EQ(page->GetMacroIndices(), (std::vector<uint8_t>{8}));
+  EXPECT_EQ(page->Keyboard().GetMacroIndices(), (std::vector<uint8_t>{8}));
   // The repair gives the key its default back in the profile.
-  page->PurgeMissingMacros();
-  EXPECT_EQ(page->GetKeyAssignments()[30].current, d);
-  EXPECT_EQ(page->Profile().GetKeyList()[30].current, d);
+  page->Session().PurgeMissingMacros();
+  EXPECT_EQ(page->Keyboard().GetKeyAssignments()[30].current, d);
+  EXPECT_EQ(page->Keyboard().Profile().GetKeyList()[30].current, d);
 }
 
 TEST_F(KeyboardPageTest, AnOversizedMacroBlockSendsNothingAndSaysByHowMuch) {
@@ -137,7 +137,7 @@ TEST_F(KeyboardPageTest, AnOversizedMacroBlockSendsNothingAndSaysByHowMuch) {
   COrvaneKeyboardDevice* page = StartKeyboard();
   kb_.cable->ClearReceived();
   const std::vector<uint8_t> list = {0};
-  EXPECT_EQ(page->WriteMacroIndices(list), (182 - 128) / 4 + 1);
+  EXPECT_EQ(page->Keyboard().WriteMacroIndices(list), PageTooLarge((182 - 128) / 4 + 1));
   EXPECT_TRUE(FramesOf(*kb_.cable, Command::WriteMacroData).empty());
   EXPECT_EQ(kb_.keyboard->MacroMemory(), Bytes(128, 0));
 }
@@ -168,10 +168,10 @@ TEST_F(KeyboardPageTest, EverySettingsBlockByteComesFromTheProfile) {
   COrvaneKeyboardDevice* page = StartKeyboard();
   for (const BlockCase& c : cases) {
     SCOPED_TRACE(c.name);
-    page->SetLightInfo(c.light);
-    page->SetSystemSettings(c.system);
+    page->Keyboard().SetLightInfo(c.light);
+    page->Keyboard().SetSystemSettings(c.system);
     kb_.cable->ClearReceived();
-    EXPECT_EQ(page->WriteDeviceSettings(0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(page->Session().WriteDeviceSettings(0, 0, 0, 0, 0), PageDone());
     EXPECT_EQ(FramesOf(*kb_.cable, Command::WriteSettings), (std::vector<SeenFrame>{{26, 0}}));
     EXPECT_EQ(kb_.keyboard->SettingsBlock(0), c.block);
   }
@@ -179,17 +179,17 @@ TEST_F(KeyboardPageTest, EverySettingsBlockByteComesFromTheProfile) {
 
 TEST_F(KeyboardPageTest, ReadingBackKeepsHostDrivenModesAndTheProgramsSpeed) {
   COrvaneKeyboardDevice* page = StartKeyboard();
-  page->SetLightInfo({.selectItem = 29, .light = 2, .speed = 0});
-  ASSERT_EQ(page->WriteDeviceSettings(0, 0, 0, 0, 0), 1);
-  page->SetLightInfo({.selectItem = 5, .light = 0, .speed = 3});
-  ASSERT_EQ(page->ReadSettingsBlock(), 1);
-  const LightInfo back = page->GetLightInfo();
+  page->Keyboard().SetLightInfo({.selectItem = 29, .light = 2, .speed = 0});
+  ASSERT_EQ(page->Session().WriteDeviceSettings(0, 0, 0, 0, 0), PageDone());
+  page->Keyboard().SetLightInfo({.selectItem = 5, .light = 0, .speed = 3});
+  ASSERT_EQ(page->Keyboard().ReadSettingsBlock(), PageDone());
+  const LightInfo back = page->Keyboard().GetLightInfo();
   EXPECT_EQ(back.selectItem, 5);  // 0xFE keeps what the program selected
   EXPECT_EQ(back.speed, 0);
   EXPECT_EQ(back.light, 2);
-  EXPECT_EQ(page->GetSettingsBlock().head.mode, 5);
+  EXPECT_EQ(page->Keyboard().GetSettingsBlock().head.mode, 5);
   // And the profile file holds what was read.
-  EXPECT_EQ(page->Profile().GetLightInfo().speed, 0);
+  EXPECT_EQ(page->Keyboard().Profile().GetLightInfo().speed, 0);
 }
 
 TEST_F(KeyboardPageTest, AReadSettingsBlockComesFromTheActiveProfile) {
@@ -197,7 +197,7 @@ TEST_F(KeyboardPageTest, AReadSettingsBlockComesFromTheActiveProfile) {
   ASSERT_TRUE(kb_.keyboard->PatchRegion(CSimPeripheral::kSettings, 2 * 25 + 1, record));
   ASSERT_TRUE(kb_.keyboard->PatchRegion(CSimPeripheral::kSettings, 0, Bytes{2}));
   COrvaneKeyboardDevice* page = StartKeyboard();
-  const LightInfo l = page->GetLightInfo();
+  const LightInfo l = page->Keyboard().GetLightInfo();
   EXPECT_EQ(l.selectItem, 6);
   EXPECT_EQ(l.light, 1);
   EXPECT_EQ(l.speed, 1);
@@ -206,43 +206,43 @@ TEST_F(KeyboardPageTest, AReadSettingsBlockComesFromTheActiveProfile) {
   EXPECT_EQ((std::array{l.red, l.green, l.blue}), (std::array<uint8_t, 3>{9, 8, 7}));
   EXPECT_EQ(l.zzccLedMode, 4);
   EXPECT_EQ(l.customGroup, 6);
-  const KbSystemSettings s = page->GetSystemSettings();
+  const KbSystemSettings s = page->Keyboard().GetSystemSettings();
   EXPECT_EQ(s.wFlag, 1);
   EXPECT_EQ(s.key6Flag, 0);
   EXPECT_EQ(s.winFlag, 1);
-  EXPECT_EQ(page->GetSettingsBlock().clearedOnRead, 0);
+  EXPECT_EQ(page->Keyboard().GetSettingsBlock().clearedOnRead, 0);
 }
 
 TEST_F(KeyboardPageTest, ARefusedSettingsWriteIsReportedAsTheFailureItWas) {
   COrvaneKeyboardDevice* page = StartKeyboard();
   kb_.cable->FailStatus(CommandByte(Command::WriteSettings), 1, 0xFF);
-  EXPECT_EQ(page->WriteDeviceSettings(0, 0, 0, 0, 0), ResultCode(ChannelResult::StatusError));
-  kbPage_->DetachPrimary();
-  EXPECT_EQ(page->WriteDeviceSettings(0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(page->Session().WriteDeviceSettings(0, 0, 0, 0, 0), PageOutcomeOf(PageOutcome::kRefused));
+  kbPage_->Session().DetachPrimary();
+  EXPECT_EQ(page->Session().WriteDeviceSettings(0, 0, 0, 0, 0), PageNotAttached());
 }
 
 TEST_F(KeyboardPageTest, CustomModeSelectionBitmapAndTransparentKeys) {
   COrvaneKeyboardDevice* page = StartKeyboard();
-  page->SetHostLighting(true);
-  page->SetLightInfo({.selectItem = kKbModeCustom, .light = 4, .red = 1, .green = 2, .blue = 3});
+  EXPECT_EQ(page->Session().SetHostLighting(true), PageDone());
+  page->Keyboard().SetLightInfo({.selectItem = kKbModeCustom, .light = 4, .red = 1, .green = 2, .blue = 3});
   int key22 = -1;
   for (int k = 0; k < kKbRealKeys; ++k)
-    if (page->GetLightSlotMap()[size_t(k)] == 22) key22 = k;
+    if (page->Keyboard().GetLightSlotMap()[size_t(k)] == 22) key22 = k;
   ASSERT_GE(key22, 0);
-  page->SetCustomKeyColour(key22);
+  EXPECT_EQ(page->Keyboard().SetCustomKeyColour(key22), PageDone());
   Bytes expected(21, 0);
   expected[1] = 0x02;
   EXPECT_EQ(kb_.keyboard->CustomSelection(), expected);
-  EXPECT_EQ(page->GetCustomColours()[size_t(key22)], (KbPreviewEntry{1, 2, 3, 255, 1}));
+  EXPECT_EQ(page->Keyboard().GetCustomColours()[size_t(key22)], (KbPreviewEntry{1, 2, 3, 255, 1}));
   // The group is in the profile file.
-  EXPECT_EQ(page->Profile().GetCustomLight(0, kKbKeyIndices)[size_t(key22)].isBright, 1);
+  EXPECT_EQ(page->Keyboard().Profile().GetCustomLight(0, kKbKeyIndices)[size_t(key22)].isBright, 1);
 
   for (int pass = 0; pass < 3; ++pass) {
-    page->RunLightPass();
+    page->Session().RunLightPass();
     clock_.Advance(50);
   }
   page->PushLightFrame();  // on the UI thread: the drawn keyboard
-  const KbPreviewFrame frame = page->GetPreviewFrame();
+  const KbPreviewFrame frame = page->Keyboard().GetPreviewFrame();
   const auto* selected = AsKeyButton(page->LightButton(key22));
   const auto* unselected = AsKeyButton(page->LightButton(0));
   ASSERT_TRUE(selected && unselected);
@@ -251,8 +251,8 @@ TEST_F(KeyboardPageTest, CustomModeSelectionBitmapAndTransparentKeys) {
   EXPECT_EQ(selected->GetLightAlpha(), frame[size_t(key22)].brightness);
 
   // Without the lighting the keys show nothing.
-  page->SetHostLighting(false);
-  page->SetPreviewEntry(key22, {255, 255, 255, 200, 1});
+  EXPECT_EQ(page->Session().SetHostLighting(false), PageNothing());
+  page->Keyboard().SetPreviewEntry(key22, {255, 255, 255, 200, 1});
   page->PushLightFrame();
   EXPECT_EQ(selected->GetLightAlpha(), 0);
   EXPECT_EQ(selected->GetLightColor(), 0u);
@@ -261,13 +261,14 @@ TEST_F(KeyboardPageTest, CustomModeSelectionBitmapAndTransparentKeys) {
 TEST_F(KeyboardPageTest, OnTheReceiverNoBitmapAndNoStreamedFrameIsSent) {
   COrvaneKeyboardDevice* page = StartKeyboard(true);
   ASSERT_TRUE(page->IsOnReceiver());
-  page->SetLightInfo({.selectItem = kKbModeCustom, .light = 4, .red = 9});
+  page->Keyboard().SetLightInfo({.selectItem = kKbModeCustom, .light = 4, .red = 9});
   kb_.receiver->ClearReceived();
-  page->SetCustomKeyColour(22);
-  EXPECT_EQ(page->SendCustomSelection(), 0);
-  page->SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
+  // Kept in the profile; the receiver link carries no selection.
+  EXPECT_EQ(page->Keyboard().SetCustomKeyColour(22), PageNothing());
+  EXPECT_EQ(page->Keyboard().SendCustomSelection(), PageNothing());
+  page->Keyboard().SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
   for (int pass = 0; pass < 5; ++pass) {
-    page->RunLightPass();
+    page->Session().RunLightPass();
     clock_.Advance(10);
   }
   EXPECT_TRUE(FramesOf(*kb_.receiver, Command::WriteKeyBitmap).empty());
@@ -277,12 +278,12 @@ TEST_F(KeyboardPageTest, OnTheReceiverNoBitmapAndNoStreamedFrameIsSent) {
 
 TEST_F(KeyboardPageTest, TheStreamedFrameCarriesEachKeyAtItsSlot) {
   COrvaneKeyboardDevice* page = StartKeyboard();
-  page->SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
+  page->Keyboard().SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
   const uint32_t colour[6] = {255, 255, 255, 0, 0, 0};
-  page->FeedExternalColour(colour);
+  page->Keyboard().FeedExternalColour(colour);
   kb_.cable->ClearReceived();
   for (int pass = 0; pass < 4; ++pass) {
-    page->RunLightPass();
+    page->Session().RunLightPass();
     clock_.Advance(10);
   }
   ASSERT_GT(kb_.keyboard->LightFrameCount(), 0u);
@@ -291,8 +292,8 @@ TEST_F(KeyboardPageTest, TheStreamedFrameCarriesEachKeyAtItsSlot) {
   int sent = 0;
   for (const SeenFrame& f : frames) sent = std::max(sent, f.offset + f.length);
   EXPECT_EQ(sent, int(kSimKeyboardSlots));  // one byte per slot
-  const KbPreviewFrame preview = page->GetPreviewFrame();
-  const auto expected = BuildStreamFrame(preview, page->GetLightSlotMap());
+  const KbPreviewFrame preview = page->Keyboard().GetPreviewFrame();
+  const auto expected = BuildStreamFrame(preview, page->Keyboard().GetLightSlotMap());
   const Bytes held = kb_.keyboard->LightFrame();
   EXPECT_EQ(Bytes(held.begin(), held.begin() + kSimKeyboardSlots),
             Bytes(expected.begin(), expected.begin() + kSimKeyboardSlots));
@@ -331,9 +332,9 @@ TEST_F(KeyboardPageTest, ReadStatusPutsTheLinkIntoByteThree) {
     const uint8_t record[6] = {77, 1, 2, 9, 42, 5};
     kb_.keyboard->SetStatusRecord(record);
     COrvaneKeyboardDevice* page = StartKeyboard(c.receiver);
-    EXPECT_EQ(page->ReadStatus(), 1);
-    EXPECT_EQ(page->LastStatus(), (std::array<uint8_t, 6>{77, 1, 2, c.linkByte, 42, 5}));
-    EXPECT_EQ(page->IsWirelessOnline(), c.receiver);
+    EXPECT_EQ(page->Keyboard().ReadStatus(), PageDone());
+    EXPECT_EQ(page->Keyboard().LastStatus(), (std::array<uint8_t, 6>{77, 1, 2, c.linkByte, 42, 5}));
+    EXPECT_EQ(page->Keyboard().IsWirelessOnline(), c.receiver);
     kbPage_.reset();
   }
 }
@@ -341,11 +342,11 @@ TEST_F(KeyboardPageTest, ReadStatusPutsTheLinkIntoByteThree) {
 TEST_F(KeyboardPageTest, DisconnectedOperationsSendNothing) {
   COrvaneKeyboardDevice* page = MakeKeyboard();
   kb_.cable->ClearReceived();
-  EXPECT_EQ(page->ReadDeviceTables(), 0);
-  EXPECT_EQ(page->WriteDeviceSettings(0, 0, 0, 0, 0), 0);
-  EXPECT_EQ(page->RewriteKeyAssignments(), 0);
-  EXPECT_EQ(page->ReadStatus(), 0);
-  EXPECT_FALSE(page->IsWirelessOnline());
+  EXPECT_EQ(page->Keyboard().ReadDeviceTables(), PageNotAttached());
+  EXPECT_EQ(page->Session().WriteDeviceSettings(0, 0, 0, 0, 0), PageNotAttached());
+  EXPECT_EQ(page->Session().RewriteKeyAssignments(), PageNotAttached());
+  EXPECT_EQ(page->Keyboard().ReadStatus(), PageNotAttached());
+  EXPECT_FALSE(page->Keyboard().IsWirelessOnline());
   EXPECT_EQ(kb_.cable->ReceivedCount(), 0u);
 }
 

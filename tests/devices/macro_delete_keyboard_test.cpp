@@ -128,12 +128,12 @@ class MacroDeleteKeyboardTest : public KeyboardPageTest, public testing::WithPar
   // The kind's second profile, made as the profile selector's add makes it.
   std::string AddSecondProfile() {
     CProfileList list;
-    list.SetFolders(folder_, page_->DefaultProfilePath());
+    list.SetFolders(folder_, page_->Session().DefaultProfilePath());
     EXPECT_EQ(list.InitProfiles(), 1);
     EXPECT_EQ(list.AddProfile(), 1);
     EXPECT_EQ(list.GetProfileCount(), 2);
     const std::string path = list.GetProfileFilePath(1);
-    EXPECT_NE(path, page_->Profile().GetProfilePath());
+    EXPECT_NE(path, page_->Keyboard().Profile().GetProfilePath());
     return path;
   }
   static std::vector<KeyAssignment> KeysOf(const std::string& path, const std::string& defaults) {
@@ -168,7 +168,7 @@ class MacroDeleteKeyboardTest : public KeyboardPageTest, public testing::WithPar
       }
     }
   }
-  Bytes SlotOf(int key) const { return KeyTableSlot(int(page_->GetKeySlotMap()[size_t(key)])); }
+  Bytes SlotOf(int key) const { return KeyTableSlot(int(page_->Keyboard().GetKeySlotMap()[size_t(key)])); }
 
   COrvaneKeyboardDevice* page_ = nullptr;
   CMacroControlUI* editor_ = nullptr;
@@ -181,17 +181,17 @@ TEST_P(MacroDeleteKeyboardTest, RemapsEveryProfileAndUploadsAgain) {
   MakeMacros(4);
   ASSERT_NO_FATAL_FAILURE(OpenPageWithEditor());
   const std::string otherPath = AddSecondProfile();
-  const std::string defaults = page_->DefaultProfilePath();
+  const std::string defaults = page_->Session().DefaultProfilePath();
   ASSERT_NO_FATAL_FAILURE(AssignIn(otherPath, defaults, c.other));
   for (const Use& u : c.current) {
     KeyAssignment k;
     k.index = uint16_t(u.key);
     k.current = MacroCode(u.macro);
-    ASSERT_EQ(page_->StoreKeyAssignment(k), 1);
+    ASSERT_EQ(page_->StoreKeyAssignment(k), PageDone());
   }
   const KeyUploadResult before = page_->UploadKeyAssignments();
-  ASSERT_EQ(before.macros, 0);
-  ASSERT_EQ(before.keys, 1);
+  ASSERT_EQ(before.macros, PageDone());
+  ASSERT_EQ(before.keys, PageDone());
   // Macros went first, then the key table naming them by device number.
   ASSERT_EQ(SlotOf(kKeyQ), (Bytes{kAssignKindMacro, 0, kEndingMode}));
   const size_t macroFrames = FramesOf(*kb_.cable, Command::WriteMacroData).size();
@@ -210,8 +210,8 @@ TEST_P(MacroDeleteKeyboardTest, RemapsEveryProfileAndUploadsAgain) {
   EXPECT_EQ(page_->MacroNames(), lib.Names());
 
   // Both profile files, and the page's own keys.
-  ExpectKeys(KeysOf(page_->Profile().GetProfilePath(), defaults), c.currentAfter, "current profile");
-  ExpectKeys(page_->GetKeyAssignments(), c.currentAfter, "page");
+  ExpectKeys(KeysOf(page_->Keyboard().Profile().GetProfilePath(), defaults), c.currentAfter, "current profile");
+  ExpectKeys(page_->Keyboard().GetKeyAssignments(), c.currentAfter, "page");
   ExpectKeys(KeysOf(otherPath, defaults), c.otherAfter, "other profile");
 
   // The keyboard, written again: macro memory laid out for the macros the keys use now.
@@ -231,7 +231,7 @@ TEST_P(MacroDeleteKeyboardTest, RemapsEveryProfileAndUploadsAgain) {
     EXPECT_EQ(memory[block] | memory[block + 1] << 8, c.deviceMacroEvents[m]) << "macro " << m;
     block += 4 + 4 * size_t(c.deviceMacroEvents[m]);
   }
-  const MacroUpload expected = BuildMacroUpload(lib, page_->GetMacroIndices(), kSimKeyboardMacroUnits * 128u);
+  const MacroUpload expected = BuildMacroUpload(lib, page_->Keyboard().GetMacroIndices(), kSimKeyboardMacroUnits * 128u);
   ASSERT_EQ(expected.result, kMacroUploadReady);
   EXPECT_EQ(Bytes(memory.begin(), memory.begin() + long(expected.image.size())), expected.image);
 

@@ -50,7 +50,7 @@ class FolderHost : public IMacroHost {
   void OnMacroNamesChanged(const std::vector<std::string>&) override {}
   void OnMacroSaved(size_t) override {}
   bool MacroInUse(uint8_t) override { return false; }
-  int OnMacroDeleted(uint8_t) override { return 0; }
+  PageResult OnMacroDeleted(uint8_t) override { return PageNothing(); }
   std::string folder;
 };
 
@@ -117,14 +117,14 @@ TEST_F(MacroKeyboardTest, ARecordedMacroOnAKeyReachesTheKeyboard) {
   editor->StopRecording();
 
   const int key = 22;
-  page->SetKeyAssignment(key, {kAssignKindMacro, 0, 1});
-  ASSERT_EQ(page->GetMacroIndices(), (std::vector<uint8_t>{0}));
+  page->Keyboard().SetKeyAssignment(key, {kAssignKindMacro, 0, 1});
+  ASSERT_EQ(page->Keyboard().GetMacroIndices(), (std::vector<uint8_t>{0}));
   // Macros first, then the key table that names them.
-  ASSERT_EQ(page->WriteMacros(page->GetMacroList()), 0);
-  ASSERT_EQ(page->RewriteKeyAssignments(), 1);
+  ASSERT_EQ(page->Session().WriteMacros(page->Session().GetMacroList()), PageDone());
+  ASSERT_EQ(page->Session().RewriteKeyAssignments(), PageDone());
 
   const auto table = kb_.keyboard->KeyTable();
-  const size_t slot = size_t(page->GetKeySlotMap()[size_t(key)]);
+  const size_t slot = size_t(page->Keyboard().GetKeySlotMap()[size_t(key)]);
   EXPECT_EQ(Bytes(table.begin() + long(slot * 3), table.begin() + long(slot * 3 + 3)),
             (Bytes{kAssignKindMacro, 0, 1}));
   // The four events: delay (low, high), type with the press bit, button.

@@ -40,7 +40,7 @@ TEST_F(PageBaseTest, BindsKeyAndLightButtonsOfTheSelectPanelByNumber) {
 }
 
 TEST_F(PageBaseTest, FewerSlotsThanButtonsKeepOnlyTheSlots) {
-  PageSetup s;
+  TestSetup s;
   s.keyCount = 4;
   s.lightCount = 3;
   auto page = BuildPage(s);
@@ -52,34 +52,36 @@ TEST_F(PageBaseTest, FewerSlotsThanButtonsKeepOnlyTheSlots) {
 }
 
 TEST_F(PageBaseTest, EmptySharedNameClearsCountsAndLists) {
-  PageSetup s;
+  TestSetup s;
   s.sharedName.clear();
   auto page = BuildPage(s);
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->GetKeyCount(), 0);
-  EXPECT_EQ(page->GetLightCount(), 0);
+  EXPECT_EQ(page->Session().GetKeyCount(), 0);
+  EXPECT_EQ(page->Session().GetLightCount(), 0);
   EXPECT_EQ(page->GetLightControl(0), nullptr);
-  page->SetLightEntry(0, 0xFFFFFFFF, 1);
-  EXPECT_EQ(page->GetLightEntry(0), (std::pair<uint32_t, uint32_t>{0, 0}));
+  page->Session().SetLightEntry(0, 0xFFFFFFFF, 1);
+  EXPECT_EQ(page->Session().GetLightEntry(0), (std::pair<uint32_t, uint32_t>{0, 0}));
 }
 
 TEST_F(PageBaseTest, LightEntriesOutsideTheTableAreIgnored) {
   auto page = BuildPage();
   ASSERT_TRUE(page);
-  const int n = page->GetLightCount();
+  const int n = page->Session().GetLightCount();
   ASSERT_EQ(n, 15);
   for (int index : {-1, n, n + 100}) {
-    page->SetLightEntry(index, 0x11223344, 0x55667788);
-    EXPECT_EQ(page->GetLightEntry(index), (std::pair<uint32_t, uint32_t>{0, 0})) << index;
+    page->Session().SetLightEntry(index, 0x11223344, 0x55667788);
+    EXPECT_EQ(page->Session().GetLightEntry(index), (std::pair<uint32_t, uint32_t>{0, 0})) << index;
   }
-  for (int i = 0; i < n; ++i) EXPECT_EQ(page->GetLightEntry(i).first, 0u) << i;
-  page->SetLightEntry(n - 1, 0x11223344, 0x55667788);
-  EXPECT_EQ(page->GetLightEntry(n - 1), (std::pair<uint32_t, uint32_t>{0x11223344, 0x55667788}));
-  // Setting the count again resets every entry.
-  page->SetLightCount(n);
-  EXPECT_EQ(page->GetLightEntry(n - 1), (std::pair<uint32_t, uint32_t>{0, 0}));
-  page->SetLightCount(500);
-  EXPECT_EQ(page->GetLightCount(), 170);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(page->Session().GetLightEntry(i).first, 0u) << i;
+  page->Session().SetLightEntry(n - 1, 0x11223344, 0x55667788);
+  EXPECT_EQ(page->Session().GetLightEntry(n - 1), (std::pair<uint32_t, uint32_t>{0x11223344, 0x55667788}));
+  // A set-up again resets every entry; no page has more than 170 lights.
+  page->Session().Configure(TestSessionSetup());
+  EXPECT_EQ(page->Session().GetLightEntry(n - 1), (std::pair<uint32_t, uint32_t>{0, 0}));
+  TestSetup many;
+  many.lightCount = 500;
+  page->Session().Configure(TestSessionSetup(many));
+  EXPECT_EQ(page->Session().GetLightCount(), 170);
 }
 
 // Function view -> (function tab, key-function tab); kUnchanged: left as it was.
@@ -122,11 +124,11 @@ TEST_F(PageBaseTest, FunctionViewSelectsTabsOnKeyboardMouseAndOtherKinds) {
   };
   for (const KindCase& k : kinds) {
     SCOPED_TRACE(k.kind);
-    PageSetup s;
+    TestSetup s;
     s.identityRow = k.identityRow;
     auto page = BuildPage(s);
     ASSERT_TRUE(page);
-    ASSERT_EQ(page->GetKind(), k.kind);
+    ASSERT_EQ(page->Session().GetKind(), k.kind);
     EXPECT_EQ(page->GetFunctionView(), 1);
     std::vector<ViewCase> cases = common;
     cases.push_back(k.view4);
@@ -189,36 +191,41 @@ TEST_F(PageBaseTest, NotifierTakesOnlyNotificationsOfItsOwnControls) {
 }
 
 TEST_F(PageBaseTest, SetUpValuesAndFlags) {
-  PageSetup s;
-  s.viewParam = 2;
-  s.kindName = "MousePad";
+  TestSetup s;
   s.identityRow = 8;
-  auto page = BuildPage(s);
+  SessionSetup setup = TestSessionSetup(s);
+  setup.viewParam = 2;
+  setup.kindName = "MousePad";
+  auto page = BuildPage();
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->GetViewParam(), 2);
-  EXPECT_EQ(page->GetKind(), 3);
-  EXPECT_EQ(page->GetRole(), 0);
-  EXPECT_EQ(page->GetIdentity().collectionNumber, 4);
-  EXPECT_EQ(page->GetKindRow(), static_cast<int>(PageKind::Keyboard));
-  EXPECT_EQ(page->GetExtraValue(), -1);
-  EXPECT_EQ(page->GetPageXml(), kTestPageXml);
-  EXPECT_EQ(page->GetLightSettingsName(), "kelma_light");
+  page->Session().Configure(setup);
+  CDeviceSession& session = page->Session();
+  EXPECT_EQ(session.Kind(), &KeyboardKind());
+  EXPECT_EQ(session.GetViewParam(), 2);
+  EXPECT_EQ(session.GetKindName(), "MousePad");
+  EXPECT_EQ(session.GetKind(), 3);
+  EXPECT_EQ(session.GetRole(), 0);
+  EXPECT_EQ(session.GetIdentity().collectionNumber, 4);
+  EXPECT_EQ(session.GetExtraValue(), -1);
+  EXPECT_EQ(session.Template().pageXml, kTestPageXml);
+  EXPECT_EQ(session.GetLightSettingsName(), "kelma_light");
   EXPECT_EQ(page->GetSelectedKey(), -1);
   EXPECT_EQ(page->GetStatusIndex(), -1);
   page->SelectKey(7);
   EXPECT_EQ(page->GetSelectedKey(), 7);
 
   // Without modeFlag the hidden flag is not kept.
-  page->SetWindowHidden(true);
-  EXPECT_FALSE(page->IsWindowHidden());
-  page->SetModeFlag(1);
-  page->SetWindowHidden(true);
-  EXPECT_TRUE(page->IsWindowHidden());
-  page->SetWindowActive(true);
+  session.SetWindowHidden(true);
+  EXPECT_FALSE(session.IsWindowHidden());
+  setup.page.modeFlag = 1;
+  session.Configure(setup);
+  session.SetWindowHidden(true);
+  EXPECT_TRUE(session.IsWindowHidden());
+  page->Session().SetWindowActive(true);
   EXPECT_TRUE(page->IsWindowActive());
 
-  page->SetLightSettings(0x01040302u, 0xC0B0A001u, 5, 6);
-  const LightParams p = page->GetLightParams();
+  page->Session().SetLightSettings(0x01040302u, 0xC0B0A001u, 5, 6);
+  const LightParams p = page->Session().GetLightParams();
   EXPECT_EQ(p.mode, 2);
   EXPECT_EQ(p.brightness, 3);
   EXPECT_EQ(p.speed, 4);
@@ -232,65 +239,65 @@ TEST_F(PageBaseTest, SetUpValuesAndFlags) {
 TEST_F(PageBaseTest, PerKeyAndActiveLightTables) {
   auto page = BuildPage();
   ASSERT_TRUE(page);
-  page->SetPerKeyValue(3, 200);
-  page->FadeLightValue(3, 0);
-  EXPECT_EQ(page->GetPerKeyValues()[3], 160);
-  page->SetPerKeyValue(4, 200);
-  page->FadeLightValue(4, 29);
-  EXPECT_EQ(page->GetPerKeyValues()[4], 155);
-  page->FadeLightValue(4, 7);
-  EXPECT_EQ(page->GetPerKeyValues()[4], 115);
-  page->FadeLightValue(-1, 0);
-  page->FadeLightValue(170, 0);
+  page->Session().SetPerKeyValue(3, 200);
+  page->Session().FadeLightValue(3, 0);
+  EXPECT_EQ(page->Session().GetPerKeyValues()[3], 160);
+  page->Session().SetPerKeyValue(4, 200);
+  page->Session().FadeLightValue(4, 29);
+  EXPECT_EQ(page->Session().GetPerKeyValues()[4], 155);
+  page->Session().FadeLightValue(4, 7);
+  EXPECT_EQ(page->Session().GetPerKeyValues()[4], 115);
+  page->Session().FadeLightValue(-1, 0);
+  page->Session().FadeLightValue(170, 0);
 
-  for (int i : {0, 8, 9, 22}) page->SetActiveLight(i, 1);
-  page->MarkActiveLights();
+  for (int i : {0, 8, 9, 22}) page->Session().SetActiveLight(i, 1);
+  page->Session().MarkActiveLights();
   std::vector<int> marked;
   for (int i = 0; i < 170; ++i)
-    if (page->GetPerKeyValues()[static_cast<size_t>(i)] == 255) marked.push_back(i);
+    if (page->Session().GetPerKeyValues()[static_cast<size_t>(i)] == 255) marked.push_back(i);
   EXPECT_EQ(marked, (std::vector<int>{0, 8}));  // only the first nine entries count
 
-  page->RotateActiveLights(1);  // towards the end
-  EXPECT_EQ(page->GetActiveLights()[0], 1);  // 22 came round to 0
-  EXPECT_EQ(page->GetActiveLights()[1], 1);
-  EXPECT_EQ(page->GetActiveLights()[9], 1);
-  EXPECT_EQ(page->GetActiveLights()[10], 1);
-  EXPECT_EQ(page->GetActiveLights()[22], 0);
-  page->RotateActiveLights(0);
-  page->RotateActiveLights(0);
+  page->Session().RotateActiveLights(1);  // towards the end
+  EXPECT_EQ(page->Session().GetActiveLights()[0], 1);  // 22 came round to 0
+  EXPECT_EQ(page->Session().GetActiveLights()[1], 1);
+  EXPECT_EQ(page->Session().GetActiveLights()[9], 1);
+  EXPECT_EQ(page->Session().GetActiveLights()[10], 1);
+  EXPECT_EQ(page->Session().GetActiveLights()[22], 0);
+  page->Session().RotateActiveLights(0);
+  page->Session().RotateActiveLights(0);
   std::vector<int> active;
   for (int i = 0; i < 23; ++i)
-    if (page->GetActiveLights()[static_cast<size_t>(i)]) active.push_back(i);
+    if (page->Session().GetActiveLights()[static_cast<size_t>(i)]) active.push_back(i);
   EXPECT_EQ(active, (std::vector<int>{7, 8, 21, 22}));
 
-  page->ClearLightTables();
-  for (uint8_t v : page->GetPerKeyValues()) ASSERT_EQ(v, 0);
-  for (uint8_t v : page->GetActiveLights()) ASSERT_EQ(v, 0);
+  page->Session().ClearLightTables();
+  for (uint8_t v : page->Session().GetPerKeyValues()) ASSERT_EQ(v, 0);
+  for (uint8_t v : page->Session().GetActiveLights()) ASSERT_EQ(v, 0);
 }
 
 TEST_F(PageBaseTest, LightingTickRunsTheStepAtTheThreshold) {
   auto page = BuildPage();
   ASSERT_TRUE(page);
   FakeClock clock;
-  page->SetClock(&clock);
-  page->SetLightSettings(0x00000400u, 0x30201000u, 0, 0);  // level 4, colour (16, 32, 48)
+  page->Session().SetClock(&clock);
+  page->Session().SetLightSettings(0x00000400u, 0x30201000u, 0, 0);  // level 4, colour (16, 32, 48)
   std::vector<int> stepsAt;
   for (int pass = 0; pass < 20; ++pass) {
     // 1 ms does not count as a tick; 2 ms does.
     clock.Advance(pass % 2 == 0 ? 2 : 1);
-    if (page->RunLightingTick(LightEffect::Static, 3)) stepsAt.push_back(pass);
+    if (page->Session().RunLightingTick(LightEffect::Static, 3)) stepsAt.push_back(pass);
   }
   EXPECT_EQ(stepsAt, (std::vector<int>{6, 12, 18}));
-  EXPECT_EQ(page->GetLightEntry(14).first, 0xFF302010u);
+  EXPECT_EQ(page->Session().GetLightEntry(14).first, 0xFF302010u);
 
   // In synchronised lighting the page's own thread leaves the lights alone.
-  page->SetLightEntry(0, 0x01020304u, 0);
-  page->SetSyncFlag(1);
+  page->Session().SetLightEntry(0, 0x01020304u, 0);
+  page->Session().SetSyncFlag(1);
   for (int pass = 0; pass < 10; ++pass) {
     clock.Advance(2);
-    EXPECT_FALSE(page->RunLightingTick(LightEffect::AllOff, 1));
+    EXPECT_FALSE(page->Session().RunLightingTick(LightEffect::AllOff, 1));
   }
-  EXPECT_EQ(page->GetLightEntry(0).first, 0x01020304u);
+  EXPECT_EQ(page->Session().GetLightEntry(0).first, 0x01020304u);
 }
 
 TEST_F(PageBaseTest, FoldersOfTheKind) {
@@ -301,21 +308,22 @@ TEST_F(PageBaseTest, FoldersOfTheKind) {
   setenv("XDG_DATA_HOME", home.c_str(), 1);
   auto page = BuildPage();
   ASSERT_TRUE(page);
-  const std::string folder = page->UserDataFolder();
+  const std::string folder = page->Session().DataFolder();
   EXPECT_EQ(folder, (home / "TALMI KT-380 Device" / "keyboard").string() + "/");
   EXPECT_TRUE(std::filesystem::is_directory(folder));
-  const std::string def = page->DefaultProfilePath();
+  const std::string def = page->Session().DefaultProfilePath();
   EXPECT_NE(def.find("DefaultData/keyboard.Json"), std::string::npos) << def;
   // A kind name that is no file name gives no folder.
-  page->SetKindName("../x");
-  EXPECT_EQ(page->UserDataFolder(), "");
-  EXPECT_EQ(page->DefaultProfilePath(), "");
+  SessionSetup setup = TestSessionSetup();
+  setup.kindName = "../x";
+  page->Session().Configure(setup);
+  EXPECT_EQ(page->Session().DataFolder(), "");
+  EXPECT_EQ(page->Session().DefaultProfilePath(), "");
   if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
   std::filesystem::remove_all(home);
 }
 
 TEST_F(PageBaseTest, PageClassesByNameStandInWithTheBase) {
-  RegisterDevicePages();
   std::unique_ptr<CControlUI> fromFactory(CControlFactory::GetInstance()->CreateControl("COrvaneUSBDevice"));
   EXPECT_NE(AsDevicePage(fromFactory.get()), nullptr);
   for (const char* name : {"COrvaneMousePadDevice", "COrvaneHS6533Device", "orvaneusbdevice",
@@ -346,12 +354,13 @@ TEST_F(PageBaseTest, ModeFlagShowsOrHidesTheIndicatorsPowerBlock) {
     block->SetVisible(flag == 0);
     auto page = BuildPage();
     ASSERT_TRUE(page);
-    // The flag is set before the indicator in the set-up order.
-    page->SetModeFlag(flag);
-    page->SetPowerIndicator(indicator);
+    TestSetup s;
+    s.modeFlag = flag;
+    ConfigurePage(page.get(), s, nullptr, nullptr, indicator);
     EXPECT_EQ(page->GetPowerIndicator(), indicator);
     EXPECT_EQ(block->IsVisible(), flag == 1);
-    page->SetModeFlag(1 - flag);
+    s.modeFlag = 1 - flag;
+    ConfigurePage(page.get(), s, nullptr, nullptr, indicator);
     EXPECT_EQ(block->IsVisible(), flag == 0);
   }
 }

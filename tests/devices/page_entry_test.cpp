@@ -71,10 +71,10 @@ class PageEntryTest : public SimPageTest {
     CDialogBuilder builder;
     page = dynamic_cast<CountingPage*>(AsDevicePage(builder.Create(kTestPageXml, "", &callback, &pm)));
     ASSERT_TRUE(page);
-    PageSetup s;
+    TestSetup s;
     s.modeFlag = modeFlag;
     ConfigurePage(page, s, &pm, wnd_->GetHWND());
-    page->SetClock(&clock_);
+    page->Session().SetClock(&clock_);
     auto* pages = static_cast<CTabLayoutUI*>(pm.FindControl("device_switch"));
     ASSERT_TRUE(pages && pages->Add(page));
     entry = new CDeviceOptionUI;
@@ -92,7 +92,7 @@ class PageEntryTest : public SimPageTest {
 
 TEST_F(PageEntryTest, CableLinkStartsTheDeviceAndArmsFrameAndPowerTimers) {
   AddPageAndEntry(1);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
   entry->StartStatusTimer();
   EXPECT_EQ(entry->ArmedPeriod(kTimerStatusStart), 500u);
   ASSERT_TRUE(RunUntil([&] { return page->starts.load() == 1; }));
@@ -108,7 +108,7 @@ TEST_F(PageEntryTest, CableLinkStartsTheDeviceAndArmsFrameAndPowerTimers) {
 
 TEST_F(PageEntryTest, WithoutModeFlagThereIsNoPowerPoll) {
   AddPageAndEntry(0);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
   entry->StartStatusTimer();
   ASSERT_TRUE(RunUntil([&] { return page->starts.load() == 1; }));
   EXPECT_EQ(entry->ArmedPeriod(kTimerLightFrame), 5u);
@@ -117,7 +117,7 @@ TEST_F(PageEntryTest, WithoutModeFlagThereIsNoPowerPoll) {
 
 TEST_F(PageEntryTest, ReceiverLinkUpStartsTheDeviceAndWatchesTheLink) {
   AddPageAndEntry(1);
-  ASSERT_EQ(page->AttachPrimary(receiverPath_, KindCode(DeviceKind::KeyboardReceiver)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(receiverPath_, KindCode(DeviceKind::KeyboardReceiver)));
   entry->StartStatusTimer();
   ASSERT_TRUE(RunUntil([&] { return page->starts.load() == 1; }));
   EXPECT_EQ(entry->ArmedPeriod(kTimerLightFrame), 5u);
@@ -133,11 +133,11 @@ TEST_F(PageEntryTest, ReceiverLinkUpStartsTheDeviceAndWatchesTheLink) {
 
 TEST_F(PageEntryTest, ADetachedPageIsNoLongerStreamedOrPolledWithinOnePeriod) {
   AddPageAndEntry(1);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
   entry->StartStatusTimer();
   ASSERT_TRUE(RunUntil([&] { return page->starts.load() == 1; }));
   // Detached before the first power poll (50 ms) and with a frame pending (5 ms).
-  page->DetachPrimary();
+  page->Session().DetachPrimary();
   const int pushes = page->pushes.load();
   kb_.cable->ClearReceived();
   ASSERT_TRUE(RunUntil([&] { return entry->ArmedPeriod(kTimerLightFrame) == 0; }, 50));
@@ -149,10 +149,10 @@ TEST_F(PageEntryTest, ADetachedPageIsNoLongerStreamedOrPolledWithinOnePeriod) {
 
 TEST_F(PageEntryTest, AStreamingPageStopsStreamingWhenDetached) {
   AddPageAndEntry(0);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
   entry->StartStatusTimer();
   ASSERT_TRUE(RunUntil([&] { return page->pushes.load() >= 5; }));
-  page->DetachPrimary();
+  page->Session().DetachPrimary();
   const int pushes = page->pushes.load();
   const size_t frames = FramesOf(*kb_.cable, Command::StreamLightFrame).size();
   ASSERT_TRUE(RunUntil([&] { return entry->ArmedPeriod(kTimerLightFrame) == 0; }, 50));

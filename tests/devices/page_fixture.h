@@ -8,7 +8,7 @@
 #include <string>
 
 #include "devices/orvane_usb_device.h"
-#include "devices/register_pages.h"
+#include "devices/device_kinds.h"
 #include "tests/support/test_paths.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/paint_manager.h"
@@ -35,41 +35,45 @@ class PageSkinCallback : public IDialogBuilderCallback {
   }
 };
 
-struct PageSetup {
+// What a test changes of the keyboard kind's set-up.
+struct TestSetup {
   int keyCount = 11;
   int lightCount = 15;
-  int kindRow = static_cast<int>(PageKind::Keyboard);
   int modeFlag = 0;
   std::string sharedName = "keyboard";
-  std::string kindName = "keyboard";
   int identityRow = 0;  // row of kSupportedInterfaces
-  int viewParam = 0;
+  std::string dataFolder;
+  IPageClock* clock = nullptr;
 };
 
-// The set-up calls of the main window, in their order.
-inline void ConfigurePage(COrvaneUSBDevice* page, const PageSetup& s, CPaintManagerUI* manager = nullptr,
-                          HWND main = nullptr) {
-  page->SetMainManager(manager);
-  page->SetPageXml(kTestPageXml);
-  page->SetMainWindow(main);
-  page->SetKeyCount(s.keyCount);
-  page->SetLightCount(s.lightCount);
-  page->SetKindRow(s.kindRow);
-  page->SetModeFlag(s.modeFlag);
-  page->SetExtraValue(-1);
-  page->SetSharedName(s.sharedName);
-  page->SetKindName(s.kindName);
-  page->SetPowerIndicator(nullptr);
-  page->SetIdentity(DeviceIdentity(kSupportedInterfaces[static_cast<size_t>(s.identityRow)]));
-  page->SetViewParam(s.viewParam);
-  page->SetLightSettingsName("kelma_light");
-  page->BindControls();
+// The keyboard kind's set-up for the test template, as the main window makes it.
+inline SessionSetup TestSessionSetup(const TestSetup& s = {}) {
+  SessionSetup setup = SetupForKind(
+      KeyboardKind(), DeviceIdentity(kSupportedInterfaces[static_cast<size_t>(s.identityRow)]), s.sharedName);
+  setup.page.keyCount = s.keyCount;
+  setup.page.lightCount = s.lightCount;
+  setup.page.modeFlag = s.modeFlag;
+  setup.page.pageXml = kTestPageXml;
+  setup.dataFolder = s.dataFolder;
+  setup.clock = s.clock;
+  return setup;
+}
+
+inline void ConfigurePage(COrvaneUSBDevice* page, const TestSetup& s, CPaintManagerUI* manager = nullptr,
+                          HWND main = nullptr, CMpDevicePowerUI* power = nullptr) {
+  PageSetup setup;
+  setup.session = TestSessionSetup(s);
+  setup.manager = manager;
+  setup.mainWindow = main;
+  setup.power = power;
+  page->Configure(setup);
 }
 
 // Every test reads the test skin folder.
 class DevicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterDevicePages();
     CResourceManager::GetInstance()->Release();
     CPaintManagerUI::SetResourceType(UILIB_FILE);
     CPaintManagerUI::SetResourcePath(DevicesDataDir());
@@ -78,7 +82,7 @@ class DevicesTest : public ::testing::Test {
   void TearDown() override { CResourceManager::GetInstance()->Release(); }
 
   // A page outside any window, owned by the test.
-  std::unique_ptr<COrvaneUSBDevice> BuildPage(const PageSetup& s = {}) {
+  std::unique_ptr<COrvaneUSBDevice> BuildPage(const TestSetup& s = {}) {
     PageSkinCallback callback;
     CDialogBuilder builder;
     COrvaneUSBDevice* page = AsDevicePage(builder.Create(kTestPageXml, "", &callback));

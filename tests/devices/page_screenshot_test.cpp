@@ -68,14 +68,11 @@ TEST_F(PageScreenshotTest, LitBasePageWithItsStripEntryAt96And144Dpi) {
   CDialogBuilder builder;
   COrvaneUSBDevice* page = AsDevicePage(builder.Create(kPadTemplate, "", &callback, &pm));
   ASSERT_TRUE(page);
-  PageSetup s;
-  s.keyCount = 0;
-  s.lightCount = 15;
-  s.kindRow = static_cast<int>(PageKind::MousePad);
-  s.sharedName = "MousePad";
-  s.kindName = "MousePad";
-  s.identityRow = 8;
-  ConfigurePage(page, s, &pm, wnd_->GetHWND());
+  PageSetup setup;
+  setup.session = SetupForKind(MousePadKind(), DeviceIdentity(kSupportedInterfaces[kRowMousePadVendor]), "MousePad");
+  setup.manager = &pm;
+  setup.mainWindow = wnd_->GetHWND();
+  page->Configure(setup);
   ASSERT_TRUE(static_cast<CTabLayoutUI*>(pm.FindControl("device_switch"))->Add(page));
   CControlUI* entryCtl = builder.Create("XML\\CustomControlXML\\DeviceOption.xml", "", nullptr, &pm);
   auto* entry = static_cast<CDeviceOptionUI*>(entryCtl ? entryCtl->GetInterface(kDeviceOptionClass) : nullptr);
@@ -86,12 +83,12 @@ TEST_F(PageScreenshotTest, LitBasePageWithItsStripEntryAt96And144Dpi) {
   entry->SetPage(page);
   entry->Select(true);
 
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::MousePad)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::MousePad)));
   // A rainbow across the pad, dimmer towards the ends.
   for (int i = 0; i < 15; ++i) {
     const LightColour c = kColourWheel[static_cast<size_t>(i * 12)];
     const uint32_t level = kBrightnessLevels[static_cast<size_t>(4 - std::abs(i - 7) / 2)];
-    page->SetLightEntry(i, c.red | c.green << 8 | c.blue << 16 | level << 24, 0);
+    page->Session().SetLightEntry(i, c.red | c.green << 8 | c.blue << 16 | level << 24, 0);
   }
   page->PushLightFrame();
   auto* key = static_cast<CDeviceKeyButtonUI*>(page->GetLightControl(7)->GetInterface(kDeviceKeyButtonClass));
@@ -120,48 +117,44 @@ TEST_F(PageScreenshotTest, LitBasePageWithItsStripEntryAt96And144Dpi) {
 // Every shipped page template builds a page (the base stands in for the
 // kinds' own classes), binds its lights, streams, detaches and goes cleanly.
 TEST_F(PageScreenshotTest, EveryShippedTemplateBuildsAttachesAndDetaches) {
-  for (size_t row = 0; row < kDevicePageTemplates.size(); ++row) {
-    const DevicePageTemplate& t = kDevicePageTemplates[row];
+  for (const DeviceKindDescriptor* kind : DeviceKinds()) {
+    const DevicePageTemplate& t = kind->page;
     SCOPED_TRACE(std::string(t.pageXml));
     PageSkinCallback callback;
     CDialogBuilder builder;
     std::unique_ptr<COrvaneUSBDevice> page(AsDevicePage(builder.Create(std::string(t.pageXml), "", &callback)));
     ASSERT_TRUE(page);
-    PageSetup s;
-    s.keyCount = t.keyCount;
-    s.lightCount = t.lightCount;
-    s.kindRow = static_cast<int>(row);
-    s.modeFlag = t.modeFlag;
-    s.sharedName = std::string(kDeviceKindViews[row].kindName);
-    s.kindName = s.sharedName;
-    s.identityRow = FindInterfaceRow(0, 0, static_cast<uint16_t>(kDeviceKindViews[row].kind), 0);
-    if (s.identityRow < 0) s.identityRow = 0;
-    ConfigurePage(page.get(), s);
-    page->SetClock(&clock_);
+    int identityRow = FindInterfaceRow(0, 0, static_cast<uint16_t>(kind->view.kind), 0);
+    if (identityRow < 0) identityRow = 0;
+    PageSetup setup;
+    setup.session = SetupForKind(*kind, DeviceIdentity(kSupportedInterfaces[size_t(identityRow)]),
+                                 std::string(kind->view.kindName));
+    setup.session.clock = &clock_;
+    page->Configure(setup);
     if (auto* kb = static_cast<COrvaneKeyboardDevice*>(page->GetInterface(kOrvaneKeyboardDeviceClass))) {
       // The keyboard page binds one light per real key of its drawn board and
       // streams only in its host-driven modes.
       int lit = 0;
       for (int i = 0; i < kKbKeyIndices; ++i) lit += kb->LightButton(i) != nullptr;
       EXPECT_GT(lit, 100);
-      ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+      ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
       kb_.cable->ClearReceived();
       page->PushLightFrame();
       EXPECT_TRUE(FramesOf(*kb_.cable, Command::StreamLightFrame).empty());
-      page->DetachPrimary();
+      page->Session().DetachPrimary();
       continue;
     }
     int bound = 0;
     for (int i = 0; i < t.lightCount; ++i) bound += page->GetLightControl(i) != nullptr;
     EXPECT_EQ(bound, t.lightCount);
-    ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
-    page->StepSpectrum();
+    ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
+    page->Session().StepSpectrum();
     kb_.cable->ClearReceived();
     page->PushLightFrame();
     size_t bytes = 0;
     for (const SeenFrame& f : FramesOf(*kb_.cable, Command::StreamLightFrame)) bytes += static_cast<size_t>(f.length);
     EXPECT_EQ(bytes, 3u * static_cast<size_t>(t.lightCount));
-    page->DetachPrimary();
+    page->Session().DetachPrimary();
     EXPECT_FALSE(page->IsPrimaryChannelOpen());
     page->PushLightFrame();
     EXPECT_TRUE(clock_.Pauses().empty());

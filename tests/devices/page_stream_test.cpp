@@ -16,9 +16,9 @@ class PageStreamTest : public SimPageTest {
  protected:
   // Light i: red 16 i, green 200, blue 255 - i, brightness 128 + i.
   void FillLights(COrvaneUSBDevice* page) {
-    for (int i = 0; i < page->GetLightCount(); ++i) {
+    for (int i = 0; i < page->Session().GetLightCount(); ++i) {
       const uint32_t colour = uint32_t(16 * i) | 200u << 8 | uint32_t(255 - i) << 16 | uint32_t(128 + i) << 24;
-      page->SetLightEntry(i, colour, 0);
+      page->Session().SetLightEntry(i, colour, 0);
     }
   }
   static std::vector<uint8_t> ExpectedFrame(int lights) {
@@ -36,7 +36,7 @@ class PageStreamTest : public SimPageTest {
 TEST_F(PageStreamTest, FifteenLightsStream45BytesInOneCableFrame) {
   COrvaneUSBDevice* page = MakePage();
   ASSERT_TRUE(page);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
   EXPECT_FALSE(page->IsOnReceiver());
   FillLights(page);
   kb_.cable->ClearReceived();
@@ -49,12 +49,12 @@ TEST_F(PageStreamTest, FifteenLightsStream45BytesInOneCableFrame) {
 }
 
 TEST_F(PageStreamTest, AFullKeyboardFrameIsTenCableFrames) {
-  PageSetup s;
+  TestSetup s;
   s.lightCount = 170;
   s.keyCount = 170;
   COrvaneUSBDevice* page = MakePage(s);
   ASSERT_TRUE(page);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
   kb_.cable->ClearReceived();
   page->PushLightFrame();
   std::vector<SeenFrame> expected;
@@ -66,7 +66,7 @@ TEST_F(PageStreamTest, AFullKeyboardFrameIsTenCableFrames) {
 TEST_F(PageStreamTest, OnTheReceiverTheLightControlsChangeAndNothingIsSent) {
   COrvaneUSBDevice* page = MakePage();
   ASSERT_TRUE(page);
-  ASSERT_EQ(page->AttachPrimary(receiverPath_, KindCode(DeviceKind::KeyboardReceiver)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(receiverPath_, KindCode(DeviceKind::KeyboardReceiver)));
   EXPECT_TRUE(page->IsOnReceiver());
   page->GetLightControl(3)->SetVisible(false);
   FillLights(page);
@@ -92,7 +92,7 @@ TEST_F(PageStreamTest, OnTheReceiverTheLightControlsChangeAndNothingIsSent) {
 TEST_F(PageStreamTest, AFailedStreamCostsTheTwoHundredMillisecondPause) {
   COrvaneUSBDevice* page = MakePage();
   ASSERT_TRUE(page);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
   FillLights(page);
   page->PushLightFrame();
   EXPECT_TRUE(clock_.Pauses().empty());
@@ -106,8 +106,8 @@ TEST_F(PageStreamTest, AFailedStreamCostsTheTwoHundredMillisecondPause) {
 TEST_F(PageStreamTest, ADetachedPageSendsNothingAndDoesNotPause) {
   COrvaneUSBDevice* page = MakePage();
   ASSERT_TRUE(page);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
-  page->DetachPrimary();
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
+  page->Session().DetachPrimary();
   EXPECT_FALSE(page->IsPrimaryChannelOpen());
   FillLights(page);
   kb_.cable->ClearReceived();
@@ -118,7 +118,7 @@ TEST_F(PageStreamTest, ADetachedPageSendsNothingAndDoesNotPause) {
   auto* key = static_cast<CDeviceKeyButtonUI*>(page->GetLightControl(0)->GetInterface(kDeviceKeyButtonClass));
   EXPECT_EQ(key->GetLightAlpha(), 0);
   // Re-attaching works as before.
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
   page->PushLightFrame();
   EXPECT_EQ(FramesOf(*kb_.cable, Command::StreamLightFrame).size(), 1u);
 }
@@ -126,50 +126,50 @@ TEST_F(PageStreamTest, ADetachedPageSendsNothingAndDoesNotPause) {
 TEST_F(PageStreamTest, SwitchingToTheReceiverAndBackKeepsThePage) {
   COrvaneUSBDevice* page = MakePage();
   ASSERT_TRUE(page);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
-  ASSERT_EQ(page->SwitchPrimaryLink(receiverPath_, true), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
+  ASSERT_TRUE(page->Session().SwitchPrimaryLink(receiverPath_, true));
   EXPECT_TRUE(page->IsOnReceiver());
   EXPECT_TRUE(page->IsPrimaryChannelOpen());
-  ASSERT_EQ(page->SwitchPrimaryLink(cablePath_, false), 1);
+  ASSERT_TRUE(page->Session().SwitchPrimaryLink(cablePath_, false));
   EXPECT_FALSE(page->IsOnReceiver());
   kb_.cable->ClearReceived();
   page->PushLightFrame();
   EXPECT_EQ(FramesOf(*kb_.cable, Command::StreamLightFrame).size(), 1u);
   // A link that cannot be opened leaves the page detached, not half-open.
-  EXPECT_EQ(page->SwitchPrimaryLink("sim:nothing?vid_0&pid_0", true), 0);
+  EXPECT_FALSE(page->Session().SwitchPrimaryLink("sim:nothing?vid_0&pid_0", true));
   EXPECT_FALSE(page->IsPrimaryChannelOpen());
 }
 
 TEST_F(PageStreamTest, HostLightingIsSentOnlyToTheWiredKeyboard) {
   COrvaneUSBDevice* page = MakePage();
   ASSERT_TRUE(page);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
-  EXPECT_EQ(page->SetHostLighting(false), 0);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
+  EXPECT_EQ(page->Session().SetHostLighting(false), PageNothing());
   EXPECT_FALSE(kb_.keyboard->HostLighting());
-  EXPECT_EQ(page->SetHostLighting(true), 1);
+  EXPECT_EQ(page->Session().SetHostLighting(true), PageDone());
   EXPECT_TRUE(kb_.keyboard->HostLighting());
-  EXPECT_TRUE(page->GetHostLighting());
+  EXPECT_TRUE(page->Session().GetHostLighting());
 
-  PageSetup pad;
+  TestSetup pad;
   pad.identityRow = 8;  // mouse pad kind
   COrvaneUSBDevice* other = MakePage(pad);
   ASSERT_TRUE(other);
-  ASSERT_EQ(other->AttachPrimary(cablePath_, KindCode(DeviceKind::MousePad)), 1);
+  ASSERT_TRUE(other->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::MousePad)));
   kb_.cable->ClearReceived();
-  EXPECT_EQ(other->SetHostLighting(true), 0);
+  EXPECT_EQ(other->Session().SetHostLighting(true), PageNothing());
   EXPECT_TRUE(FramesOf(*kb_.cable, Command::HostLightingOn).empty());
 }
 
 TEST_F(PageStreamTest, ALightingThreadStepsAndStreamsOnTheDrivenClock) {
   COrvaneUSBDevice* page = MakePage();
   ASSERT_TRUE(page);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
-  page->SetLightSettings(0x00000400u, 0x00FF0000u, 0, 0);  // static, level 4, green
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
+  page->Session().SetLightSettings(0x00000400u, 0x00FF0000u, 0, 0);  // static, level 4, green
   std::atomic<int> passes{0};
   std::atomic<int> steps{0};
   CPageThread thread("测试灯光线程设定退出", kPageThreadStopMs);
   ASSERT_EQ(thread.Start(page, [&](const WorkerParam&) {
-    if (page->RunLightingTick(LightEffect::Static, 2)) ++steps;
+    if (page->Session().RunLightingTick(LightEffect::Static, 2)) ++steps;
     ++passes;
   }), 1);
   auto passAfter = [&](int seen) {

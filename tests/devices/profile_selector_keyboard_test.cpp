@@ -55,30 +55,30 @@ class ProfileKeyboardTest : public KeyboardPageTest {
       }
     }
     kbPage_->Add(box);
-    PageSetup s;
+    TestSetup s;
     s.keyCount = kKbKeyIndices;
     s.lightCount = kKbKeyIndices;
     ConfigurePage(kbPage_.get(), s);
-    kbPage_->SetClock(&clock_);
+    kbPage_->Session().SetClock(&clock_);
     COrvaneKeyboardDevice* page = kbPage_.get();
-    EXPECT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+    EXPECT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
     page->StartDevice();
-    page->StopLightThread();
+    page->Session().StopLightThread();
     return page;
   }
   CDeviceProfileUI* Selector() { return kbPage_->GetProfileSelector(); }
   CComboUI* Combo() { return static_cast<CComboUI*>(FindControlByName(Selector(), kProfileComboName)); }
 
   std::string IdOf(int index) {
-    const Json::Value list = ReadJsonFile(kbPage_->UserDataFolder() + kProfileListName);
+    const Json::Value list = ReadJsonFile(kbPage_->Session().DataFolder() + kProfileListName);
     return list["profilelist"][index]["profileUUID"].asString();
   }
   // Esc's code as profile index stores it.
   AssignmentCode StoredEsc(int index) {
     CKeyboardProfiledata data;
-    data.SetDefaultProfilePath(kbPage_->DefaultProfilePath());
+    data.SetDefaultProfilePath(kbPage_->Session().DefaultProfilePath());
     data.SetEntryIndex(0);
-    if (data.SelectProfileFile(kbPage_->UserDataFolder(), IdOf(index)) != 1) return {};
+    if (data.SelectProfileFile(kbPage_->Session().DataFolder(), IdOf(index)) != 1) return {};
     data.LoadDeviceEntry(data.GetProfilePath());
     for (const KeyAssignment& k : data.GetKeyList())
       if (k.index == kRemappedKey) return k.current;
@@ -88,9 +88,9 @@ class ProfileKeyboardTest : public KeyboardPageTest {
   void EditProfile(int index, uint16_t pollingRate, AssignmentCode esc) {
     const std::string id = IdOf(index);
     CKeyboardProfiledata data;
-    data.SetDefaultProfilePath(kbPage_->DefaultProfilePath());
+    data.SetDefaultProfilePath(kbPage_->Session().DefaultProfilePath());
     data.SetEntryIndex(0);
-    ASSERT_EQ(data.SelectProfileFile(kbPage_->UserDataFolder(), id), 1);
+    ASSERT_EQ(data.SelectProfileFile(kbPage_->Session().DataFolder(), id), 1);
     data.LoadDeviceEntry(data.GetProfilePath());
     KbSystemSettings s = UnpackSystemSettings(data.GetSystemStages());
     s.pollingRate = pollingRate;
@@ -107,7 +107,7 @@ class ProfileKeyboardTest : public KeyboardPageTest {
     data.SetKeyList(keys);
     ASSERT_EQ(data.Save(), 1);
   }
-  int EscSlot() const { return kbPage_->GetKeySlotMap()[kRemappedKey]; }
+  int EscSlot() const { return kbPage_->Keyboard().GetKeySlotMap()[kRemappedKey]; }
 
   std::vector<std::string> asked_;
 };
@@ -127,11 +127,11 @@ TEST_F(ProfileKeyboardTest, APickedProfileIsLoadedAndWrittenToTheKeyboard) {
 
   ASSERT_TRUE(Combo()->SelectItem(1, true, true));  // the user's pick
   EXPECT_EQ(page->GetCurrentProfileId(), first);    // nothing until the timer
-  EXPECT_EQ(page->ApplyPickedProfile(), 1);
+  EXPECT_EQ(page->ApplyPickedProfile(), PageDone());
 
-  const Json::Value list = ReadJsonFile(page->UserDataFolder() + kProfileListName);
+  const Json::Value list = ReadJsonFile(page->Session().DataFolder() + kProfileListName);
   EXPECT_EQ(page->GetCurrentProfileId(), list["profilelist"][1]["profileUUID"].asString());
-  EXPECT_EQ(UnpackSystemSettings(page->Profile().GetSystemStages()).pollingRate, 2);
+  EXPECT_EQ(UnpackSystemSettings(page->Keyboard().Profile().GetSystemStages()).pollingRate, 2);
   EXPECT_EQ(kb_.keyboard->SettingsBlock(0)[kSettingsPollingRate], 2);
   ASSERT_GE(EscSlot(), 0);
   ASSERT_NE(EscSlot(), kKbNoSlot);
@@ -140,7 +140,7 @@ TEST_F(ProfileKeyboardTest, APickedProfileIsLoadedAndWrittenToTheKeyboard) {
 
   // Back to the first profile: the keyboard gets its settings again.
   ASSERT_TRUE(Combo()->SelectItem(0, true, true));
-  EXPECT_EQ(page->ApplyPickedProfile(), 1);
+  EXPECT_EQ(page->ApplyPickedProfile(), PageDone());
   EXPECT_EQ(page->GetCurrentProfileId(), first);
   EXPECT_EQ(kb_.keyboard->SettingsBlock(0)[kSettingsPollingRate], before[kSettingsPollingRate]);
   const AssignmentCode esc = StoredEsc(0);

@@ -25,39 +25,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A page that notes the whole-profile operations as they are called.
-class RecordingPage : public COrvaneUSBDevice {
+// A session that notes the whole-profile operations as they are called,
+// and the page that shows it.
+class RecordingSession : public CDeviceSession {
  public:
-  int LoadProfile() override {
+  PageResult LoadProfile() override {
     calls.push_back("LoadProfile");
     loadedIds.push_back(GetCurrentProfileId());
-    return 1;
+    return PageDone();
   }
   void PurgeMissingMacros() override { calls.push_back("PurgeMissingMacros"); }
   void ApplyProfile() override { calls.push_back("ApplyProfile"); }
-  int RefreshFromProfile() override {
-    calls.push_back("RefreshFromProfile");
-    return 1;
-  }
-  int WriteDeviceSettings(int, int, int, int, int) override {
+  void RefreshFromProfile() override { calls.push_back("RefreshFromProfile"); }
+  PageResult WriteDeviceSettings(int, int, int, int, int) override {
     calls.push_back("WriteDeviceSettings");
-    return 1;
+    return PageDone();
   }
   std::vector<MacroRow> GetMacroList() override {
     calls.push_back("GetMacroList");
     return {};
   }
-  int WriteMacros(const std::vector<MacroRow>&) override {
+  PageResult WriteMacros(const std::vector<MacroRow>&) override {
     calls.push_back("WriteMacros");
     return macroResult;
   }
-  int RewriteKeyAssignments() override {
+  PageResult RewriteKeyAssignments() override {
     calls.push_back("RewriteKeyAssignments");
-    return 1;
+    return PageDone();
   }
   std::vector<std::string> calls;
   std::vector<std::string> loadedIds;
-  int macroResult = 0;
+  PageResult macroResult = PageDone();
+};
+
+class RecordingPage : public COrvaneUSBDevice {
+ public:
+  RecordingPage() : COrvaneUSBDevice(std::make_unique<RecordingSession>()) {}
+  RecordingSession& Recorded() { return static_cast<RecordingSession&>(Session()); }
 };
 
 constexpr const char* kPageWithSelector =
@@ -112,14 +116,14 @@ class ProfilePageTest : public SimPageTest {
     CDialogBuilder builder;
     COrvaneUSBDevice* page = AsDevicePage(builder.Create(xml, "", &callback));
     if (!page) return nullptr;
-    ConfigurePage(page, PageSetup{});
-    page->SetClock(&clock_);
+    ConfigurePage(page, TestSetup{});
+    page->Session().SetClock(&clock_);
     page_.reset(page);
     return dynamic_cast<Page*>(page);
   }
   CDeviceProfileUI* Selector() { return page_ ? page_->GetProfileSelector() : nullptr; }
   CComboUI* Combo() { return static_cast<CComboUI*>(FindControlByName(Selector(), kProfileComboName)); }
-  Json::Value List() { return ReadJsonFile(page_->UserDataFolder() + kProfileListName); }
+  Json::Value List() { return ReadJsonFile(page_->Session().DataFolder() + kProfileListName); }
   // The user picks entry index in the combo.
   void Pick(int index) { ASSERT_TRUE(Combo()->SelectItem(index, true, true)); }
 
@@ -132,12 +136,12 @@ TEST_F(ProfilePageTest, PageSetsItsSelectorUpAndTakesTheSelectedProfile) {
   COrvaneUSBDevice* page = Build();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(Selector(), nullptr);
-  EXPECT_EQ(page->UserDataFolder(), root_ + "/TALMI KT-380 Device/keyboard/");
+  EXPECT_EQ(page->Session().DataFolder(), root_ + "/TALMI KT-380 Device/keyboard/");
   const Json::Value list = List();
   ASSERT_EQ(list["profilelist"].size(), 1u);
   const std::string id = list["profilelist"][0]["profileUUID"].asString();
   EXPECT_EQ(page->GetCurrentProfileId(), id);
-  EXPECT_TRUE(fs::exists(page->UserDataFolder() + id + ".Json"));
+  EXPECT_TRUE(fs::exists(page->Session().DataFolder() + id + ".Json"));
   EXPECT_EQ(page->ProfileDeviceKind(), 1);
   // The page's view is on lighting: its tab is the selected one.
   auto* lighting = static_cast<COptionUI*>(FindControlByName(Selector(), "deng_Op_tab"));
@@ -148,7 +152,7 @@ TEST_F(ProfilePageTest, PageSetsItsSelectorUpAndTakesTheSelectedProfile) {
 TEST_F(ProfilePageTest, APickAppliedByTheTimerSwitchesThePageToThatProfile) {
   COrvaneUSBDevice* page = Build();
   ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+  ASSERT_TRUE(page->Session().AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)));
   ASSERT_EQ(Selector()->AddProfile(), 1);
   ASSERT_EQ(Selector()->AddProfile(), 1);
   const std::string first = page->GetCurrentProfileId();
@@ -156,7 +160,7 @@ TEST_F(ProfilePageTest, APickAppliedByTheTimerSwitchesThePageToThatProfile) {
   // Until the timer fires the page stays on its profile.
   EXPECT_EQ(page->GetCurrentProfileId(), first);
   kb_.cable->ClearReceived();
-  EXPECT_EQ(page->ApplyPickedProfile(), 1);
+  EXPECT_TRUE(page->ApplyPickedProfile().Ok());
   const Json::Value list = List();
   EXPECT_EQ(page->GetCurrentProfileId(), list["profilelist"][2]["profileUUID"].asString());
   EXPECT_EQ(JsonInt(list, "profileselect", -1), 2);
@@ -169,13 +173,13 @@ TEST_F(ProfilePageTest, NoSelectionNothingApplied) {
   RecordingPage* page = Build<RecordingPage>("RecordingPage");
   ASSERT_NE(page, nullptr);
   Combo()->SelectItem(-1, false, false);
-  EXPECT_EQ(page->ApplyPickedProfile(), 0);
-  EXPECT_TRUE(page->calls.empty());
+  EXPECT_EQ(page->ApplyPickedProfile(), PageNothing());
+  EXPECT_TRUE(page->Recorded().calls.empty());
 }
 
 struct SendCase {
   const char* label;
-  int macroResult;
+  PageResult macroResult;
   std::vector<std::string> calls;  // after WriteMacros
   const char* message;             // "" none
   bool messageIsKey;
@@ -186,9 +190,9 @@ const std::vector<std::string> kUpToMacros = {"LoadProfile", "PurgeMissingMacros
                                                "WriteMacros"};
 
 const SendCase kSendCases[] = {
-    {"MacrosWritten", 0, {"RewriteKeyAssignments"}, "", false},
-    {"MacrosTooLarge", 12, {}, "The macros are 12 too many; %s stays", false},
-    {"MacrosNotBuilt", -1, {"RewriteKeyAssignments"}, "message_text_7", true},
+    {"MacrosWritten", PageDone(), {"RewriteKeyAssignments"}, "", false},
+    {"MacrosTooLarge", PageTooLarge(12), {}, "The macros are 12 too many; %s stays", false},
+    {"MacrosNotBuilt", PageOutcomeOf(PageOutcome::kFailed), {"RewriteKeyAssignments"}, "message_text_7", true},
 };
 
 class ProfileSendTest : public ProfilePageTest, public ::testing::WithParamInterface<SendCase> {};
@@ -201,12 +205,13 @@ TEST_P(ProfileSendTest, PickedProfileIsSentWholeInOrder) {
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(Selector()->AddProfile(), 1);
   Pick(1);
-  page->macroResult = c.macroResult;
-  EXPECT_EQ(page->ApplyPickedProfile(), c.macroResult > 0 ? 0 : 1);
+  page->Recorded().macroResult = c.macroResult;
+  // The result names what failed: the macros that did not fit or were not built.
+  EXPECT_EQ(page->ApplyPickedProfile(), c.macroResult);
   std::vector<std::string> expected = kUpToMacros;
   expected.insert(expected.end(), c.calls.begin(), c.calls.end());
-  EXPECT_EQ(page->calls, expected);
-  EXPECT_EQ(page->loadedIds, std::vector<std::string>{List()["profilelist"][1]["profileUUID"].asString()});
+  EXPECT_EQ(page->Recorded().calls, expected);
+  EXPECT_EQ(page->Recorded().loadedIds, std::vector<std::string>{List()["profilelist"][1]["profileUUID"].asString()});
   if (*c.message) {
     ASSERT_EQ(asked_.size(), 1u);
     EXPECT_EQ(asked_[0].text, c.message);
@@ -225,11 +230,11 @@ TEST_F(ProfilePageTest, DeletingTheShownProfileMovesThePageOnAtTheNextApply) {
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(Selector()->AddProfile(), 1);
   Pick(1);
-  ASSERT_EQ(page->ApplyPickedProfile(), 1);
+  ASSERT_EQ(page->ApplyPickedProfile(), PageDone());
   const std::string deleted = page->GetCurrentProfileId();
   ASSERT_EQ(Selector()->DeleteProfile(), 1);
   EXPECT_EQ(Combo()->GetCurSel(), 0);
-  ASSERT_EQ(page->ApplyPickedProfile(), 1);
+  ASSERT_EQ(page->ApplyPickedProfile(), PageDone());
   EXPECT_NE(page->GetCurrentProfileId(), deleted);
   EXPECT_EQ(page->GetCurrentProfileId(), List()["profilelist"][0]["profileUUID"].asString());
 }

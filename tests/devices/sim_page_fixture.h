@@ -61,9 +61,9 @@ class SimPageTest : public DevicesTest {
     DevicesTest::TearDown();
   }
 
-  COrvaneUSBDevice* MakePage(const PageSetup& s = {}) {
+  COrvaneUSBDevice* MakePage(TestSetup s = {}) {
+    s.clock = &clock_;
     page_ = BuildPage(s);
-    if (page_) page_->SetClock(&clock_);
     return page_.get();
   }
 

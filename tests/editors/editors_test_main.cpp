@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
-#include "toolkit/window/toolkit_app.h"
+#include "devices/device_kinds.h"
 #include "editors/register_editors.h"
+#include "toolkit/window/toolkit_app.h"
 #include "ui/register_widgets.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   talmi::InitToolkit(qtArgc, qtArgv);
   talmi::RegisterCustomWidgets();
   talmi::RegisterEditors();
+  talmi::RegisterDevicePages();
   int rc = RUN_ALL_TESTS();
   talmi::ShutdownToolkit();
   return rc;

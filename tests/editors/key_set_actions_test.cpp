@@ -21,7 +21,7 @@ TEST_F(KeySetTest, AKeyboardHidesTheDpiAndGunKeyFunctionsAndAMouseShowsThem) {
   const struct {
     int kind;
     bool mouseOnlyShown;
-  } cases[] = {{kKeySetKeyboard, false}, {kKeySetMouse, true}, {kKeySetKeyboard, false}};
+  } cases[] = {{KindCode(DeviceKind::KeyboardCable), false}, {KindCode(DeviceKind::MouseCable), true}, {KindCode(DeviceKind::KeyboardCable), false}};
   for (const auto& c : cases) {
     UseDevice(c.kind);
     for (int fn = 0; fn < kKeyFunctionCount; ++fn) {
@@ -32,7 +32,7 @@ TEST_F(KeySetTest, AKeyboardHidesTheDpiAndGunKeyFunctionsAndAMouseShowsThem) {
 }
 
 TEST_F(KeySetTest, ADpiCodeOnAKeyboardShowsNoFunction) {
-  UseDevice(kKeySetKeyboard);
+  UseDevice(KindCode(DeviceKind::KeyboardCable));
   LoadKey(0, AssignmentCode{0x13, 0x01, 0x00});
   EXPECT_EQ(editor->ShownFunction(), -1);
   EXPECT_FALSE(Visible("keyset_layout"));
@@ -76,7 +76,7 @@ TEST_F(KeySetTest, SendWritesTheAssignmentsAndDisablesTheButtons) {
 TEST_F(KeySetTest, MacrosThatDoNotFitAreReportedWithTheTranslatedCountAndNothingIsDisabled) {
   LoadKey(1, kEsc);
   editor->EnableButtons(true);
-  host().uploadResult = KeyUploadResult{13, 0};
+  host().uploadResult = KeyUploadResult{PageTooLarge(13), PageNothing()};
   Click("key_butt_prosave");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(boxes[0].textIsKey);
@@ -99,7 +99,7 @@ TEST_F(KeySetTest, ATranslationWithOtherFormatSignsIsShownAsItStands) {
   ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage(xml));
   LoadKey(1, kEsc);
   editor->EnableButtons(true);
-  host().uploadResult = KeyUploadResult{4, 0};
+  host().uploadResult = KeyUploadResult{PageTooLarge(4), PageNothing()};
   Click("key_butt_prosave");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "%s %n 4 too many %d");
@@ -108,7 +108,7 @@ TEST_F(KeySetTest, ATranslationWithOtherFormatSignsIsShownAsItStands) {
 TEST_F(KeySetTest, AMacroBlockThatCannotBeBuiltIsReportedAndTheKeysAreStillWritten) {
   LoadKey(1, kEsc);
   editor->EnableButtons(true);
-  host().uploadResult = KeyUploadResult{-1, 1};
+  host().uploadResult = KeyUploadResult{PageOutcomeOf(PageOutcome::kFailed), PageDone()};
   Click("key_butt_prosave");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "message_text_7");
@@ -117,7 +117,7 @@ TEST_F(KeySetTest, AMacroBlockThatCannotBeBuiltIsReportedAndTheKeysAreStillWritt
 }
 
 TEST_F(KeySetTest, DefaultOnAKeyboardStoresTheDefaultAsItIsAndSendsIt) {
-  UseDevice(kKeySetKeyboard);
+  UseDevice(KindCode(DeviceKind::KeyboardCable));
   const AssignmentCode rightShift{0x20, kModRShift, 0x00};
   LoadKey(3, AssignmentCode{0x30, 0xCD, 0x00}, rightShift);
   Click("key_butt_keydefalut");
@@ -128,7 +128,7 @@ TEST_F(KeySetTest, DefaultOnAKeyboardStoresTheDefaultAsItIsAndSendsIt) {
 }
 
 TEST_F(KeySetTest, DefaultOnAMouseOnlyShowsItUntilSaved) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   LoadKey(3, AssignmentCode{0x30, 0xCD, 0x00}, AssignmentCode{0x10, 0x10, 0x00});
   Click("key_butt_keydefalut");
   EXPECT_TRUE(host().stored.empty());
@@ -145,7 +145,7 @@ struct LeftClickCase {
 };
 
 TEST_F(KeySetTest, AMouseRefusesToGiveAwayItsOnlyLeftClick) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   const AssignmentCode right{0x10, 0x02, 0x00};
   const LeftClickCase cases[] = {
       {"only left click", {kLeftClickCode, right, right, right}, true},
@@ -175,7 +175,7 @@ TEST_F(KeySetTest, AMouseRefusesToGiveAwayItsOnlyLeftClick) {
 }
 
 TEST_F(KeySetTest, AKeyboardMayGiveAwayALeftClick) {
-  UseDevice(kKeySetKeyboard);
+  UseDevice(KindCode(DeviceKind::KeyboardCable));
   LoadKey(0, kLeftClickCode);
   ChooseFunction(kFnMedia);
   Choose("keyset_media_combo", 0);
@@ -185,7 +185,7 @@ TEST_F(KeySetTest, AKeyboardMayGiveAwayALeftClick) {
 
 TEST_F(KeySetTest, AStoreThePageCouldNotWriteLeavesTheKeyAsItWas) {
   LoadKey(1, kEsc);
-  host().storeResult = -1;
+  host().storeResult = PageOutcomeOf(PageOutcome::kNotSaved);
   ChooseFunction(kFnMedia);
   Choose("keyset_media_combo", 0);
   Click("key_butt_keysave");
@@ -269,7 +269,7 @@ namespace {
 // Every parameter control the main window routes to the editor: a user
 // change makes the edit pending, so save and cancel become available.
 TEST_F(KeySetTest, AChangeOfAnyParameterControlEnablesSaveAndCancel) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   UseMacros({"one"});
   const char* combos[] = {"keyset_mousekey_combo", "keyset_mouseswing_combo", "keyset_mousewheel_combo",
                           "keyset_mousedpi_combo", "keyset_media_combo",      "keyset_system_combo",
@@ -296,7 +296,7 @@ TEST_F(KeySetTest, AChangeOfAnyParameterControlEnablesSaveAndCancel) {
 }
 
 TEST_F(KeySetTest, AWheelCountOf128InTheSecondDirectionSurvivesTheField) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   LoadKey(1, AssignmentCode{0x12, 0x00, 0x80});
   auto* count = Find<CEditUI>("keyset_mousewheel_num_edit");
   EXPECT_EQ(Text("keyset_mousewheel_num_edit"), "128");
@@ -311,12 +311,12 @@ namespace talmi::test {
 namespace {
 
 TEST_F(KeySetTest, LoadingAKeyTakesTheHostsCurrentMacroLibraryAndKind) {
-  editor->SetDeviceKind(kKeySetKeyboard);
+  editor->SetDeviceKind(KindCode(DeviceKind::KeyboardCable));
   editor->SetMacroList({"old"});
-  host().kind = kKeySetMouse;
+  host().kind = KindCode(DeviceKind::MouseCable);
   host().macros = {"a", "b", "c"};
   LoadKey(0, AssignmentCode{0x70, 0x02, 0x01});
-  EXPECT_EQ(editor->GetDeviceKind(), kKeySetMouse);
+  EXPECT_EQ(editor->GetDeviceKind(), KindCode(DeviceKind::MouseCable));
   EXPECT_EQ(Find<CComboUI>("keyset_macro_combo")->GetCount(), 3);
   EXPECT_EQ(ComboSel("keyset_macro_combo"), 2);
   host().macros = {"a"};

@@ -25,7 +25,7 @@ const TableCase kTables[] = {
 };
 
 TEST_F(KeySetTest, EveryComboTableEntryLoadsIntoItsItemAndBuildsBackUnchanged) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   for (const TableCase& t : kTables) {
     for (size_t i = 0; i < t.table.size(); ++i) {
       SCOPED_TRACE(std::string(t.name) + " entry " + std::to_string(i));
@@ -39,7 +39,7 @@ TEST_F(KeySetTest, EveryComboTableEntryLoadsIntoItsItemAndBuildsBackUnchanged) {
 }
 
 TEST_F(KeySetTest, EveryComboTableEntryIsBuiltFromItsItemWhenTheUserPicksIt) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   for (const TableCase& t : kTables) {
     for (size_t i = 0; i < t.table.size(); ++i) {
       SCOPED_TRACE(std::string(t.name) + " entry " + std::to_string(i));
@@ -52,7 +52,7 @@ TEST_F(KeySetTest, EveryComboTableEntryIsBuiltFromItsItemWhenTheUserPicksIt) {
 }
 
 TEST_F(KeySetTest, EveryKeyOfTheKeyNameTableLoadsWithItsNameAndBuildsBackUnchanged) {
-  UseDevice(kKeySetKeyboard);
+  UseDevice(KindCode(DeviceKind::KeyboardCable));
   for (size_t i = kModifierEntries; i < kKeyboardKeyEntries; ++i) {
     const KeyNameEntry& e = kKeyNameTable[i];
     SCOPED_TRACE(std::string(e.name));
@@ -154,7 +154,7 @@ const ScrollCase kScrolls[] = {
 };
 
 TEST_F(KeySetTest, ScrollCodesShowDelaySpeedCountAndDirectionAndBuildBack) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   for (const ScrollCase& s : kScrolls) {
     SCOPED_TRACE(PackAssignmentCode(s.code));
     const bool wheel = s.code.kind == kKindWheel;
@@ -169,7 +169,7 @@ TEST_F(KeySetTest, ScrollCodesShowDelaySpeedCountAndDirectionAndBuildBack) {
 }
 
 TEST_F(KeySetTest, AWheelTypedInTheSecondDirectionCountsDownFrom128) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   LoadKey(1, kEsc);
   ChooseFunction(kFnWheel);
   Choose("keyset_mousewheel_combo", 1);
@@ -182,7 +182,7 @@ TEST_F(KeySetTest, AWheelTypedInTheSecondDirectionCountsDownFrom128) {
 }
 
 TEST_F(KeySetTest, RapidFireAndGunKeyCodesRoundTrip) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   const AssignmentCode codes[] = {{0x14, 0x78, 0x02}, {0x14, 0x00, 0xFF}, {0x72, 0x00, 0x00}, {0x72, 0x04, 0x00}};
   for (const AssignmentCode& c : codes) {
     SCOPED_TRACE(PackAssignmentCode(c));
@@ -193,7 +193,7 @@ TEST_F(KeySetTest, RapidFireAndGunKeyCodesRoundTrip) {
 }
 
 TEST_F(KeySetTest, AnEditThatHoldsNoNumberReadsAsZero) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   LoadKey(1, AssignmentCode{0x14, 0x10, 0x10});
   Find<CEditUI>("keyset_mousefire_interval_edit")->SetText("");
   EXPECT_EQ(BuildShown(), (AssignmentCode{0x14, 0x00, 0x10}));
@@ -257,7 +257,7 @@ TEST_F(KeySetTest, TheMacroListHasOneRowPerNameAndNoneSelected) {
 }
 
 TEST_F(KeySetTest, KindsTheEditorDoesNotEditHideTheParametersAndBuildTheDefault) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   const AssignmentCode others[] = {{0x16, 0x90, 0x01}, {0xA0, 0x1B, 0x00}, {0xD0, 0xA2, 0x01}, {0x50, 0, 0}};
   for (const AssignmentCode& c : others) {
     SCOPED_TRACE(PackAssignmentCode(c));

@@ -23,25 +23,25 @@ namespace talmi::test {
 
 // What the page side saw and answers.
 struct FakeKeySetHost : IKeySetHost {
-  int kind = kKeySetKeyboard;
+  int kind = KindCode(DeviceKind::KeyboardCable);
   int selected = 0;
   std::vector<KeyAssignment> keys;
   std::vector<std::string> macros;
   std::vector<KeyAssignment> stored;
-  int storeResult = 1;
-  KeyUploadResult uploadResult{0, 1};
+  PageResult storeResult = PageDone();
+  KeyUploadResult uploadResult{PageNothing(), PageDone()};
   int uploads = 0;
 
   int KeySetDeviceKind() const override { return kind; }
   int SelectedKeyIndex() const override { return selected; }
   std::vector<KeyAssignment> KeyAssignments() const override { return keys; }
   std::vector<std::string> MacroNames() const override { return macros; }
-  int StoreKeyAssignment(const KeyAssignment& a) override {
-    if (storeResult != 1) return storeResult;
-    if (a.index >= keys.size()) return 0;
+  PageResult StoreKeyAssignment(const KeyAssignment& a) override {
+    if (!storeResult.Is(PageOutcome::kDone)) return storeResult;
+    if (a.index >= keys.size()) return PageNothing();
     keys[a.index] = a;
     stored.push_back(a);
-    return 1;
+    return PageDone();
   }
   KeyUploadResult UploadKeyAssignments() override {
     ++uploads;

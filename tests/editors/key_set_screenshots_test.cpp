@@ -28,7 +28,7 @@ const PageShot kShots[] = {
 };
 
 TEST_F(KeySetTest, ScreenshotsOfEveryFunctionPage) {
-  UseDevice(kKeySetMouse);
+  UseDevice(KindCode(DeviceKind::MouseCable));
   UseMacros({"Reload", "Grenade combo", "Build wall"});
   for (const PageShot& s : kShots) {
     SCOPED_TRACE(s.stem);

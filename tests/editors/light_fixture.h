@@ -39,7 +39,7 @@ struct FakeLightHost : ILightHost {
     LightInfo info;
     LightChange what;
   };
-  int kind = kLightKindKeyboard;
+  int kind = KindCode(DeviceKind::KeyboardCable);
   std::vector<LightModeEntry> modes;
   int brightnessMax = 4;
   int speedMax = 4;
@@ -52,13 +52,13 @@ struct FakeLightHost : ILightHost {
   std::vector<LightModeEntry> LightModes() const override { return modes; }
   int LightBrightnessMax() const override { return brightnessMax; }
   int LightSpeedMax() const override { return speedMax; }
-  int ApplyLightInfo(const LightInfo& info, LightChange what) override {
+  PageResult ApplyLightInfo(const LightInfo& info, LightChange what) override {
     applied.push_back({info, what});
-    return 1;
+    return PageDone();
   }
-  int ApplyAudioLightInfo(const AudioLightInfo& info) override {
+  PageResult ApplyAudioLightInfo(const AudioLightInfo& info) override {
     audio.push_back(info);
-    return 1;
+    return PageDone();
   }
   int SetDpiStageColour(int stage, uint32_t rgb) override {
     dpiColours.emplace_back(stage, rgb);

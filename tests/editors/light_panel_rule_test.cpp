@@ -107,7 +107,7 @@ TEST_F(LightPanelRuleTest, AKindWithoutARuleSetHasEveryGroupDisabled) {
   for (const char* g : {"deng_7color_check", "deng_color_layout", "colorpallet_layout", "deng_light_layout",
                         "deng_speed_layout", "deng_fx_layout"})
     EXPECT_FALSE(Enabled(g)) << g;
-  editor->SetDeviceKind(kLightKindKeyboard);
+  editor->SetDeviceKind(KindCode(DeviceKind::KeyboardCable));
   EXPECT_TRUE(Enabled("deng_light_layout"));
 }
 

@@ -52,9 +52,9 @@ class MacroTestHost : public CVerticalLayoutUI, public IMacroHost {
   void OnMacroNamesChanged(const std::vector<std::string>& n) override { names = n; ++nameChanges; }
   void OnMacroSaved(size_t index) override { saved.push_back(index); }
   bool MacroInUse(uint8_t index) override { return inUse.count(index) != 0; }
-  int OnMacroDeleted(uint8_t index) override {
+  PageResult OnMacroDeleted(uint8_t index) override {
     deleted.push_back(index);
-    return 1;
+    return PageDone();
   }
 
   std::string folder;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "profile_test_support.h"
+#include "profiles/hs6533_profiledata.h"
 #include "profiles/json_file.h"
 #include "transport/supported_devices.h"
 
@@ -275,10 +276,12 @@ TEST_F(ProfileListTest, Utf8NamesSurviveAReload) {
   EXPECT_EQ(again.Names()[1], name + " copy");
 }
 
-TEST_F(ProfileListTest, ResetRestoresTheTemplateAndTheHeadsetKeepsItsCustomEq) {
+TEST_F(ProfileListTest, ResetRestoresTheTemplateAndKeepsTheKeysTheKindKeeps) {
   for (int kind : {1, kHeadsetKind}) {
     MakeList({"a", "b"}, 1);
     list_.SetDeviceKind(kind);
+    // The headset's descriptor keeps the user's equaliser presets.
+    if (kind == kHeadsetKind) list_.SetResetKeeps({kCustomEqNamesKey, kCustomEqValuesKey});
     Json::Value mine = ProfileFile(1);
     mine["Device"][0]["CustomEQNameInfo"][0]["Name"] = "my eq";
     mine["Device"][0]["CustomEQHzValueInfo"][0][0]["value"] = 9;

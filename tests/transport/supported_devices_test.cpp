@@ -87,16 +87,6 @@ TEST(SupportedInterfacesTest, RowsAsListed) {
                               r.partnerIndex};
     EXPECT_TRUE(std::equal(std::begin(got), std::end(got), std::begin(kRows[i]))) << "row " << i;
   }
-  // vid, pid, kind, role of each page kind's view row.
-  constexpr int32_t kViews[][4] = {{0, 0, 2, 0}, {0x320F, 0x5055, 1, 0}, {0, 0, 3, 0},
-                                   {0x0C76, 0x1630, 7, 0}};
-  for (size_t i = 0; i < std::size(kViews); ++i) {
-    const DeviceKindView& v = kDeviceKindViews[i];
-    EXPECT_EQ(v.vendorId, kViews[i][0]) << i;
-    EXPECT_EQ(v.productId, kViews[i][1]) << i;
-    EXPECT_EQ(v.kind, kViews[i][2]) << i;
-    EXPECT_EQ(v.role, kViews[i][3]) << i;
-  }
 }
 
 // The compile-time partner check refuses each way a table can go wrong.
@@ -138,14 +128,6 @@ TEST(SupportedInterfacesTest, RowLookups) {
   EXPECT_EQ(FindPathRow({0x0C76, 0x1630, 3, 0}), 10);
   EXPECT_EQ(FindPathRow({0x320F, 0x5055, 1, 2}), -1);
   EXPECT_EQ(FindPathRow({0x320F, 0x5055, 0, 4}), -1);
-
-  EXPECT_EQ(FindKindViewRow(0x320F, 0x5055, 1, 0), int(PageKind::Keyboard));
-  EXPECT_EQ(FindKindViewRow(0x0C76, 0x1630, 7, 0), int(PageKind::Headset));
-  EXPECT_EQ(FindKindViewRow(0, 0, 2, 0), int(PageKind::Mouse));
-  EXPECT_EQ(FindKindViewRow(0, 0, 3, 0), int(PageKind::MousePad));
-  // The receiver keyboard gets no page of its own.
-  EXPECT_EQ(FindKindViewRow(0x320F, 0x5055, 9, 0), -1);
-  EXPECT_EQ(FindKindViewRow(0x320F, 0x5055, 1, 0xFF), -1);
 }
 
 TEST(SupportedInterfacesTest, SameInterfaceIgnoresAttachmentAndPartner) {
@@ -177,47 +159,6 @@ TEST(SupportedInterfacesTest, SlotListCopiesTheTableUnattached) {
     EXPECT_TRUE(SameInterface(slots[i], kSupportedInterfaces[i]));
     EXPECT_FALSE(slots[i].IsAttached());
   }
-}
-
-TEST(DevicePagesTest, TemplatesAndViewsLineUpByPageKind) {
-  const auto& kb = kDevicePageTemplates[size_t(PageKind::Keyboard)];
-  EXPECT_EQ(kb.lightCount, 170);
-  EXPECT_EQ(kb.keyCount, 170);
-  EXPECT_EQ(kb.pageXml, "XML\\DeviceXml\\keyboarddevice.xml");
-  EXPECT_EQ(kDevicePageTemplates[size_t(PageKind::Mouse)].modeFlag, 1);
-  EXPECT_EQ(kDevicePageTemplates[size_t(PageKind::Headset)].pageXml,
-            "XML\\DeviceXml\\hs6533device.xml");
-  EXPECT_EQ(kDeviceKindViews[size_t(PageKind::Headset)].kindName, "HD");
-  EXPECT_EQ(kDeviceKindViews[size_t(PageKind::MousePad)].kindName, "MousePad");
-  for (const auto& v : kDeviceKindViews) {
-    EXPECT_EQ(v.stripXml, "XML\\CustomControlXML\\DeviceOption.xml");
-    const DeviceKindInfo* info = FindDeviceKind(uint16_t(v.kind));
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(int(info->page), FindKindViewRow(v.vendorId, v.productId, v.kind, 0));
-  }
-}
-
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-TEST(DeviceKindReportTest, BytesOfTheAnswer) {
-  const auto report = BuildDeviceKindReport();
-  ASSERT_EQ(report.size(), 1024u);
-  const uint32_t want[] = {2, 4, 0, 2, 4,       //
-                           0, 0, 2,             // mouse
-                           0x320F, 0x5055, 1,   // keyboard
-                           0, 0, 3,             // mouse pad
-                           0x0C76, 0x1630, 7};  // headset
-  for (size_t i = 0; i < std::size(want); ++i) {
-    EXPECT_EQ(Le32(report.data() + 4 * i), want[i]) << "integer " << i;
-  }
-  for (size_t i = 4 * std::size(want); i < report.size(); ++i) {
-    ASSERT_EQ(report[i], 0) << "byte " << i;
-  }
-  // Little-endian on the wire: the keyboard's vendor ID 0x320F.
-  EXPECT_EQ(report[32], 0x0F);
-  EXPECT_EQ(report[33], 0x32);
 }
 
 struct UpdateCase {

@@ -218,17 +218,18 @@ TEST_F(StripEntry, LinkWatchNeedsAnOpenChannel) {
 }
 
 TEST_F(StripEntry, PageTimersCallTheirOperationsOnce) {
-  struct {
-    UINT id;
-    const char* op;
-  } cases[] = {{kTimerResync, "ResyncFromDevice"}, {kTimerReservedA, "ReservedA"}, {kTimerReservedB, "ReservedB"}};
-  for (const auto& c : cases) {
-    entry->ArmTimer(c.id, 50);
-    EXPECT_EQ(entry->ArmedPeriod(c.id), 50u);
-    Fire(c.id);
-    EXPECT_EQ(page.Count(c.op), 1) << c.op;
-    EXPECT_EQ(entry->ArmedPeriod(c.id), 0u) << c.op;
+  entry->ArmTimer(kTimerResync, 50);
+  EXPECT_EQ(entry->ArmedPeriod(kTimerResync), 50u);
+  Fire(kTimerResync);
+  EXPECT_EQ(page.Count("ResyncFromDevice"), 1);
+  EXPECT_EQ(entry->ArmedPeriod(kTimerResync), 0u);
+  // The two timers no operation answers any more do nothing.
+  const size_t before = page.calls.size();
+  for (UINT unused : {1003u, 1004u}) {
+    entry->ArmTimer(unused, 50);
+    Fire(unused);
   }
+  EXPECT_EQ(page.calls.size(), before);
 }
 
 TEST_F(StripEntry, DetachedPageIsNoLongerPolledOrStreamedWithinOnePeriod) {

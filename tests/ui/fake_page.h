@@ -18,8 +18,6 @@ class FakePage : public IDevicePageLink {
   void StartDevice() override { calls.push_back("StartDevice"); }
   void PushLightFrame() override { calls.push_back("PushLightFrame"); }
   void ResyncFromDevice() override { calls.push_back("ResyncFromDevice"); }
-  void ReservedA() override { calls.push_back("ReservedA"); }
-  void ReservedB() override { calls.push_back("ReservedB"); }
   void PollPowerStatus() override { calls.push_back("PollPowerStatus"); }
 
   bool IsPrimaryChannelOpen() const override { return open; }

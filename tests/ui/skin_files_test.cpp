@@ -92,8 +92,9 @@ TEST_F(SkinFiles, EveryImageTheSkinsNameExists) {
 
 TEST_F(SkinFiles, EveryImageTheWidgetsNameExists) {
   const char* suffixes[] = {"_normal.png", "_selected.png", "_synchro_normal.png", "_synchro_selected.png"};
+  // The kinds' own icons are checked with their descriptors (devices).
   std::vector<const char*> stems{kUnknownDeviceIcon.stem};
-  for (const DeviceIconEntry& e : kDeviceIcons)
+  for (const DeviceIconEntry& e : kIconsWithoutPage)
     if (e.stem) stems.push_back(e.stem);
   for (const char* stem : stems)
     for (const char* suffix : suffixes) ExpectImage(std::string(kDeviceIconFolder) + stem + suffix);

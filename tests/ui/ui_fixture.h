@@ -8,6 +8,7 @@
 
 #include "tests/support/test_paths.h"
 #include "tests/toolkit/input_helpers.h"
+#include "tests/ui/test_kinds.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
 
@@ -32,10 +33,12 @@ class UiTest : public ::testing::Test {
     CResourceManager::GetInstance()->Release();
     CPaintManagerUI::SetResourceType(UILIB_FILE);
     CPaintManagerUI::SetResourcePath(SkinDir());
+    RegisterTestKinds();
   }
   void TearDown() override {
     ProcessUiEvents();
     CResourceManager::GetInstance()->Release();
+    UnregisterTestKinds();
   }
 };
 

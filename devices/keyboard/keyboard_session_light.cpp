@@ -1,28 +1,23 @@
-// The keyboard page's lighting: the light thread running the preview engine
-// and the effect list, the area overlays, the frame shown on the drawn
-// keyboard and streamed in the host-driven modes, and the custom mode.
+// The keyboard session's lighting: the light thread's pass running the
+// preview engine and the effect list, the area overlays, the frame streamed
+// in the host-driven modes, and the custom mode.
 #include <algorithm>
 #include <cstdint>
 
-#include "devices/keyboard/orvane_keyboard_device.h"
+#include "devices/keyboard/keyboard_session.h"
 #include "platform/debug_output.h"
-#include "toolkit/window/window_wnd.h"
-#include "ui/device_key_button_ui.h"
 
 namespace talmi {
 
 namespace {
 
-constexpr const char* kLightThreadExitLine = "KB灯光线程设定退出";
 constexpr const char* kFrameDroppedLine = "放弃灯光数据";
 // A tick is counted once the clock has moved by more than 1 ms.
 constexpr uint64_t kTickMs = 2;
-constexpr uint32_t kClosedPassMs = 100;
 // Longest sleep of the light thread: a changed mode is picked up in time.
 constexpr uint32_t kMaxIdleMs = 50;
 // The effect list is given at most this much time per pass.
 constexpr uint64_t kMaxListCatchUpMs = 1000;
-constexpr uint32_t kWhite = 0xFFFFFF;
 // While nobody sees the keyboard and nothing is streamed.
 constexpr uint32_t kUnseenPassMs = 250;
 constexpr uint32_t kMaxCatchUpSteps = 256;
@@ -31,7 +26,7 @@ uint8_t AreaLevel(uint8_t brightness) { return kb::PreviewLevel(brightness); }
 
 }  // namespace
 
-kb::PreviewInput COrvaneKeyboardDevice::PreviewInputNow(uint64_t nowMs) {
+kb::PreviewInput CKeyboardSession::PreviewInputNow(uint64_t nowMs) {
   kb::PreviewInput in;
   LightInfo light;
   AudioLightInfo audio;
@@ -58,7 +53,7 @@ kb::PreviewInput COrvaneKeyboardDevice::PreviewInputNow(uint64_t nowMs) {
   return in;
 }
 
-void COrvaneKeyboardDevice::ResetPreview() {
+void CKeyboardSession::ResetPreview() {
   const uint64_t now = Clock().NowMs();
   {
     std::lock_guard<std::mutex> g(m_frameLock);
@@ -71,7 +66,7 @@ void COrvaneKeyboardDevice::ResetPreview() {
   if (GetLightInfo().selectItem == kKbModeCustom) LoadCustomGroup(GetLightInfo().customGroup);
 }
 
-void COrvaneKeyboardDevice::ApplyOverlays() {
+void CKeyboardSession::ApplyOverlays() {
   // Area i is row i of the keyboard surface; an area set in the profile's
   // light list shows its colour over the row at its own level.
   for (size_t area = 0; area < m_overlays.size() && area < kb::kMatrixRows; ++area) {
@@ -88,7 +83,7 @@ void COrvaneKeyboardDevice::ApplyOverlays() {
   }
 }
 
-uint32_t COrvaneKeyboardDevice::RunLightPass() {
+uint32_t CKeyboardSession::RunLightPass() {
   if (!PrimaryChannel().IsOpen()) return kClosedPassMs;
   if (m_readingSettings.load()) return 1;
   const uint64_t now = Clock().NowMs();
@@ -133,34 +128,9 @@ uint32_t COrvaneKeyboardDevice::RunLightPass() {
   return due > after ? uint32_t(due - after) : 0;
 }
 
-void COrvaneKeyboardDevice::LightThreadBody(const WorkerParam& param) {
-  while (!param.StopRequested()) {
-    const uint32_t sleepMs = RunLightPass();
-    if (sleepMs > 0 && param.Sleep(int(sleepMs)) != kWaitTimeout) break;
-  }
-  DebugOutput(kLightThreadExitLine);
-}
-
-void COrvaneKeyboardDevice::StartLightThread() {
-  StopLightThread();
-  {
-    std::lock_guard<std::mutex> g(m_frameLock);
-    m_overlays = m_profile.CachedLightList();
-    m_player.SetSteps(m_profile.CachedLightEffectSteps());
-    m_lastTickMs = 0;
-    m_lastListMs = 0;
-  }
-  [[maybe_unused]] const int started =
-      m_lightThread.Start(this, [this](const WorkerParam& p) { LightThreadBody(p); });
-}
-
-void COrvaneKeyboardDevice::StopLightThread() {
-  if (m_lightThread.Running()) m_lightThread.Stop(kPageThreadStopMs);
-}
-
 // --- the frame ----------------------------------------------------------------
 
-bool COrvaneKeyboardDevice::StreamFrame(const KbPreviewFrame& frame) {
+bool CKeyboardSession::StreamFrame(const KbPreviewFrame& frame) {
   CDeviceChannel& ch = PrimaryChannel();
   int mode = 0;
   {
@@ -182,51 +152,11 @@ bool COrvaneKeyboardDevice::StreamFrame(const KbPreviewFrame& frame) {
   return true;
 }
 
-void COrvaneKeyboardDevice::ShowFrameOnScreen() {
-  // The drawn keyboard is white: only the alpha shows the brightness. Only
-  // keys that changed are touched, and nothing while the window is hidden.
-  const HWND main = GetMainWindow();
-  const bool shown = !main || (IsWindowVisible(main) && !IsIconic(main));
-  m_screenShown.store(shown);
-  if (!shown) return;
-  const bool holds = GetHostLighting();
-  const bool custom = GetLightInfo().selectItem == kKbModeCustom;
-  KbPreviewFrame frame;
-  kb::PreviewChanges dirty;
-  {
-    std::lock_guard<std::mutex> g(m_frameLock);
-    frame = m_frame;
-    dirty = m_dirty;
-    m_dirty.reset();
-  }
-  for (size_t i = 0; i < frame.size(); ++i) {
-    auto* button = m_lightButtons[i]
-                       ? static_cast<CDeviceKeyButtonUI*>(m_lightButtons[i]->GetInterface(kDeviceKeyButtonClass))
-                       : nullptr;
-    if (!button) continue;
-    const bool lit = holds && button->IsVisible();
-    int alpha = lit ? frame[i].brightness : 0;
-    if (lit && custom && !frame[i].selected) alpha = 0;
-    if (!dirty.test(i) && m_shownAlpha[i] == alpha && m_shownLit.test(i) == lit) continue;
-    m_shownAlpha[i] = uint8_t(alpha);
-    m_shownLit.set(i, lit);
-    button->SetLightColor(lit ? kWhite : 0);
-    button->SetLightAlpha(alpha);
-  }
-}
-
-void COrvaneKeyboardDevice::PushLightFrame() {
-  if (IsUiThread()) {
-    ArmRequestedWork();
-    ShowFrameOnScreen();
-    return;
-  }
-  StreamFrame(GetPreviewFrame());
-}
+void CKeyboardSession::PushLightFrame() { StreamFrame(GetPreviewFrame()); }
 
 // --- custom mode ----------------------------------------------------------------
 
-void COrvaneKeyboardDevice::StoreCustomGroup() {
+PageResult CKeyboardSession::StoreCustomGroup() {
   KbPreviewFrame frame;
   {
     std::lock_guard<std::mutex> g(m_frameLock);
@@ -236,12 +166,12 @@ void COrvaneKeyboardDevice::StoreCustomGroup() {
   group.reserve(frame.size());
   for (const KbPreviewEntry& e : frame) group.push_back({e.red, e.green, e.blue, e.brightness, e.selected});
   m_profile.SetCustomLight(GetLightInfo().customGroup, group);
-  FlushProfile();
+  return FlushProfile();
 }
 
-void COrvaneKeyboardDevice::SetCustomKeyColour(int light) {
+PageResult CKeyboardSession::SetCustomKeyColour(int light) {
   const LightInfo info = GetLightInfo();
-  if (info.selectItem != kKbModeCustom || light < 0 || light >= kKbKeyIndices) return;
+  if (info.selectItem != kKbModeCustom || light < 0 || light >= kKbKeyIndices) return PageNothing();
   {
     std::lock_guard<std::mutex> g(m_frameLock);
     for (KbPreviewFrame* f : {&m_custom, &m_frame}) {
@@ -255,24 +185,28 @@ void COrvaneKeyboardDevice::SetCustomKeyColour(int light) {
     }
     m_dirty.set(size_t(light));
   }
-  StoreCustomGroup();
+  const PageResult saved = StoreCustomGroup();
+  if (!saved.Ok()) return saved;
   CDeviceChannel& ch = PrimaryChannel();
-  if (!ch.IsOpen() || ch.ReceiverMode()) return;
+  if (!ch.IsOpen()) return PageNotAttached();
+  // The receiver link carries no selection.
+  if (ch.ReceiverMode()) return PageNothing();
   const CustomSelectionBitmap bitmap = BuildSelectionBitmap(GetCustomColours(), m_lightSlots);
-  [[maybe_unused]] const ChannelResult sent = ch.WriteKeyBitmap(bitmap.bits, 0);
+  return FromChannel(ch.WriteKeyBitmap(bitmap.bits, 0));
 }
 
-int COrvaneKeyboardDevice::SendCustomSelection() {
-  if (GetLightInfo().selectItem != kKbModeCustom) return 0;
+PageResult CKeyboardSession::SendCustomSelection() {
+  if (GetLightInfo().selectItem != kKbModeCustom) return PageNothing();
   CDeviceChannel& ch = PrimaryChannel();
-  if (!ch.IsOpen() || ch.ReceiverMode()) return 0;
+  if (!ch.IsOpen()) return PageNotAttached();
+  if (ch.ReceiverMode()) return PageNothing();
   const CustomSelectionBitmap bitmap = BuildSelectionBitmap(GetCustomColours(), m_lightSlots);
   const ChannelResult sent = ch.WriteKeyBitmap(bitmap.bits, 0);
   if (sent != kResultOk) Clock().PauseMs(kFailedStreamPauseMs);
-  return ResultCode(sent);
+  return FromChannel(sent);
 }
 
-void COrvaneKeyboardDevice::LoadCustomGroup(int group) {
+void CKeyboardSession::LoadCustomGroup(int group) {
   const std::vector<CustomLightRecord> lights = m_profile.GetCustomLight(group, kKbKeyIndices);
   {
     std::lock_guard<std::mutex> g(m_frameLock);
@@ -283,24 +217,24 @@ void COrvaneKeyboardDevice::LoadCustomGroup(int group) {
     m_frame = m_custom;
     m_dirty.set();
   }
-  SendCustomSelection();
+  [[maybe_unused]] const PageResult sent = SendCustomSelection();
 }
 
-KbPreviewFrame COrvaneKeyboardDevice::GetCustomColours() const {
+KbPreviewFrame CKeyboardSession::GetCustomColours() const {
   std::lock_guard<std::mutex> g(m_frameLock);
   return m_custom;
 }
 
 // --- feeds ------------------------------------------------------------------
 
-void COrvaneKeyboardDevice::FeedAudioLevels(const int* values, int count) {
+void CKeyboardSession::FeedAudioLevels(const int* values, int count) {
   if (!values || count <= 0) return;
   std::lock_guard<std::mutex> g(m_frameLock);
   const size_t n = std::min<size_t>(size_t(count), kb::kAudioLevels);
   m_audioLevels.assign(values, values + n);
 }
 
-void COrvaneKeyboardDevice::FeedExternalColour(const uint32_t values[6]) {
+void CKeyboardSession::FeedExternalColour(const uint32_t values[6]) {
   if (!values) return;
   std::lock_guard<std::mutex> g(m_frameLock);
   m_externalColour = {uint8_t(values[0]), uint8_t(values[1]), uint8_t(values[2])};

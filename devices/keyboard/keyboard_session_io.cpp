@@ -1,13 +1,12 @@
-// The keyboard page's transfers: tables, settings block, key table, macro
-// memory and status. Every operation does nothing (0) while the channel is
-// not open; settings changes are still kept in the profile by the callers.
+// The keyboard session's transfers: tables, settings block, key table,
+// macro memory and status. Every operation does nothing while the channel
+// is not open (not attached); settings changes are still kept in the
+// profile by the callers.
 #include <algorithm>
 
-#include "devices/keyboard/orvane_keyboard_device.h"
+#include "devices/keyboard/keyboard_session.h"
 #include "profiles/macro_numbering.h"
 #include "profiles/macro_upload.h"
-#include "toolkit/window/window_wnd.h"
-#include "ui/device_power_ui.h"
 
 namespace talmi {
 
@@ -19,15 +18,15 @@ void Ignore(ChannelResult) {}
 
 }  // namespace
 
-std::vector<bool> COrvaneKeyboardDevice::KeysWithSlot() const {
+std::vector<bool> CKeyboardSession::KeysWithSlot() const {
   std::vector<bool> has(kKbRealKeys, false);
   for (int i = 0; i < kKbRealKeys; ++i) has[size_t(i)] = m_keySlots[size_t(i)] != kKbNoSlot;
   return has;
 }
 
-int COrvaneKeyboardDevice::ReadDeviceTables() {
+PageResult CKeyboardSession::ReadDeviceTables() {
   CDeviceChannel& ch = PrimaryChannel();
-  if (!ch.IsOpen()) return 0;
+  if (!ch.IsOpen()) return PageNotAttached();
   Ignore(ch.BeginSession());
   Ignore(ch.ReadDeviceInfo(m_deviceInfo));
   DeviceInfoRecord info;
@@ -37,7 +36,7 @@ int COrvaneKeyboardDevice::ReadDeviceTables() {
     m_keySlots.fill(kKbNoSlot);
     m_lightSlots.fill(kKbNoSlot);
     m_slotCount = 0;
-    return -1;
+    return PageOutcomeOf(PageOutcome::kOutOfRange);
   }
   m_defaultKeyTable.fill(0);
   Ignore(ch.ReadKeyTable(m_defaultKeyTable));
@@ -46,10 +45,10 @@ int COrvaneKeyboardDevice::ReadDeviceTables() {
   m_slotCount = info.keySlots;
   m_keySlots = BuildKeySlotMap(m_defaultKeyTable, m_slotCount);
   m_lightSlots = m_keySlots;
-  return 1;
+  return PageDone();
 }
 
-int COrvaneKeyboardDevice::ReadSettingsBlock() {
+PageResult CKeyboardSession::ReadSettingsBlock() {
   CDeviceChannel& ch = PrimaryChannel();
   m_readingSettings.store(true);
   KeyboardSettingsBlock block = GetSettingsBlock();
@@ -78,17 +77,24 @@ int COrvaneKeyboardDevice::ReadSettingsBlock() {
   const SystemWords w = PackSystemSettings(system);
   m_profile.SetSystemStages(w.w0, w.w1, w.w2);
   m_profile.SetLightInfo(light);
-  FlushProfile();
-  return ch.IsOpen() ? 1 : 0;
+  const PageResult saved = FlushProfile();
+  if (!ch.IsOpen()) return PageNotAttached();
+  return saved.Ok() ? PageDone() : saved;
 }
 
-int COrvaneKeyboardDevice::WriteDeviceSettings(int profile, int value, int, int, int) {
+PageResult CKeyboardSession::WriteDeviceSettings(int profile, int value, int, int, int) {
   const KbSystemSettings system = UnpackSystemSettings(m_profile.GetSystemStages());
   const LightInfo light = m_profile.GetLightInfo();
-  const KeyboardSettingsBlock block =
-      BuildSettingsBlock(light, system, m_names.modeCodes, static_cast<uint8_t>(value));
+  std::vector<int32_t> modeCodes;
+  {
+    std::lock_guard<std::mutex> g(m_stateLock);
+    modeCodes = m_names.modeCodes;
+  }
+  KeyboardSettingsBlock block;
+  if (!BuildSettingsBlock(light, system, modeCodes, static_cast<uint8_t>(value), block))
+    return PageOutcomeOf(PageOutcome::kOutOfRange);
   CDeviceChannel& ch = PrimaryChannel();
-  if (!ch.IsOpen()) return 0;
+  if (!ch.IsOpen()) return PageNotAttached();
   std::array<uint8_t, KeyboardSettingsBlock::kWireSize> bytes{};
   [[maybe_unused]] const int encoded = block.Encode(bytes);
   Ignore(ch.BeginSession());
@@ -97,10 +103,10 @@ int COrvaneKeyboardDevice::WriteDeviceSettings(int profile, int value, int, int,
   Ignore(ch.EndSession());
   // The write's own result: a keyboard that refused the block is not
   // reported as updated.
-  return ResultCode(written);
+  return FromChannel(written);
 }
 
-std::vector<uint8_t> COrvaneKeyboardDevice::GetMacroIndices() {
+std::vector<uint8_t> CKeyboardSession::GetMacroIndices() {
   CMacroLibrary library(DataFolder());
   library.Load();
   const std::vector<KeyAssignment> keys = GetKeyAssignments();
@@ -109,7 +115,7 @@ std::vector<uint8_t> COrvaneKeyboardDevice::GetMacroIndices() {
       .macros;
 }
 
-std::vector<MacroRow> COrvaneKeyboardDevice::GetMacroList() {
+std::vector<MacroRow> CKeyboardSession::GetMacroList() {
   CMacroLibrary library(DataFolder());
   library.Load();
   std::vector<MacroRow> rows;
@@ -119,11 +125,12 @@ std::vector<MacroRow> COrvaneKeyboardDevice::GetMacroList() {
   return rows;
 }
 
-int COrvaneKeyboardDevice::WriteKeyAssignments(int, const std::vector<KeyAssignment>& list) {
+PageResult CKeyboardSession::WriteKeyAssignments(int, const std::vector<KeyAssignment>& list) {
   CDeviceChannel& ch = PrimaryChannel();
+  if (!ch.IsOpen()) return PageNotAttached();
   // Without the keyboard's own table (not read, or too long) nothing is known
   // to start from.
-  if (!ch.IsOpen() || m_slotCount == 0) return 0;
+  if (m_slotCount == 0) return PageNothing();
   Ignore(ch.ReadDeviceInfo(m_deviceInfo));
   DeviceInfoRecord info;
   [[maybe_unused]] const int decoded = DeviceInfoRecord::Decode(m_deviceInfo, info);
@@ -139,40 +146,37 @@ int COrvaneKeyboardDevice::WriteKeyAssignments(int, const std::vector<KeyAssignm
   for (size_t i = 0; i < keys; ++i) {
     const uint8_t slot = m_keySlots[i];
     if (slot == kKbNoSlot) continue;
-    const size_t at = size_t{slot} * kKbSlotBytes;
-    if (at + kKbSlotBytes > image.size()) continue;
+    const size_t at = size_t{slot} * KeySlotRecord::kWireSize;
+    if (at + KeySlotRecord::kWireSize > image.size()) continue;
     const AssignmentCode& c = numbered.written[i].current;
-    image[at] = c.kind;
-    image[at + 1] = c.p1;
-    image[at + 2] = c.p2;
+    [[maybe_unused]] const int put =
+        KeySlotRecord{c.kind, c.p1, c.p2}.Encode(std::span(image).subspan(at, KeySlotRecord::kWireSize));
   }
   Ignore(ch.BeginSession());
   const ChannelResult written = ch.WriteKeyTable(std::span<const uint8_t>(image.data(), n), 0);
   Ignore(ch.EndSession());
-  return written == kResultOk ? 1 : ResultCode(written);
+  return FromChannel(written);
 }
 
-int COrvaneKeyboardDevice::RewriteKeyAssignments() {
-  return WriteKeyAssignments(0, GetKeyAssignments());
-}
+PageResult CKeyboardSession::RewriteKeyAssignments() { return WriteKeyAssignments(0, GetKeyAssignments()); }
 
-int COrvaneKeyboardDevice::WriteMacroIndices(std::span<const uint8_t> macros) {
+PageResult CKeyboardSession::WriteMacroIndices(std::span<const uint8_t> macros) {
   CDeviceChannel& ch = PrimaryChannel();
-  if (!ch.IsOpen()) return 0;
+  if (!ch.IsOpen()) return PageNotAttached();
   Ignore(ch.ReadDeviceInfo(m_deviceInfo));
   DeviceInfoRecord info;
   [[maybe_unused]] const int decoded = DeviceInfoRecord::Decode(m_deviceInfo, info);
   CMacroLibrary library(DataFolder());
   MacroUpload upload = BuildMacroUpload(library, macros, info.MacroMemoryBytes());
-  if (upload.result == kMacroUploadTooLarge) return upload.tooManyPlusOne;
-  if (upload.result != kMacroUploadReady) return 0;
+  if (upload.result == kMacroUploadTooLarge) return PageTooLarge(upload.tooManyPlusOne);
+  if (upload.result != kMacroUploadReady) return PageNothing();
   Ignore(ch.BeginSession());
-  Ignore(ch.WriteMacroData(upload.image));
+  const ChannelResult written = ch.WriteMacroData(upload.image);
   Ignore(ch.EndSession());
-  return 0;
+  return FromChannel(written);
 }
 
-int COrvaneKeyboardDevice::WriteMacros(const std::vector<MacroRow>& list) {
+PageResult CKeyboardSession::WriteMacros(const std::vector<MacroRow>& list) {
   CMacroLibrary library(DataFolder());
   library.Load();
   std::vector<uint8_t> indices;
@@ -185,28 +189,39 @@ int COrvaneKeyboardDevice::WriteMacros(const std::vector<MacroRow>& list) {
   return WriteMacroIndices(indices);
 }
 
-int COrvaneKeyboardDevice::ReadStatus() {
-  CDeviceChannel& ch = PrimaryChannel();
-  if (!ch.IsOpen() || ch.Busy()) return 0;
-  if (ch.ReceiverMode() && ch.QueryReceiverLink() != 1) return 0;
-  std::array<uint8_t, kKbStatusBytes> record{};
-  Ignore(ch.ReadStatusBlock(record, 0));
-  record[kKbStatusLinkByte] = ch.ReceiverMode() ? 1 : 0;
-  m_status = record;
-  if (CMpDevicePowerUI* power = GetPowerIndicator()) power->ShowStatus(record);
-  if (HWND main = GetMainWindow()) {
-    PostMessage(main, kMsgKbStatus, WPARAM(record[kKbStatusReportByte]), 0);
-  }
-  return 1;
+KeyUploadResult CKeyboardSession::UploadKeyAssignments() {
+  KeyUploadResult r;
+  r.macros = WriteMacroIndices(GetMacroIndices());
+  if (r.macros.Is(PageOutcome::kTooLarge)) return r;
+  r.keys = RewriteKeyAssignments();
+  const PageResult saved = FlushProfile();
+  if (!saved.Ok()) r.keys = saved;
+  return r;
 }
 
-void COrvaneKeyboardDevice::PollPowerStatus() { ReadStatus(); }
+PageResult CKeyboardSession::ReadStatus() {
+  CDeviceChannel& ch = PrimaryChannel();
+  if (!ch.IsOpen()) return PageNotAttached();
+  if (ch.Busy()) return PageNothing();
+  if (ch.ReceiverMode() && ch.QueryReceiverLink() != 1) return PageNotAttached();
+  std::array<uint8_t, StatusRecord::kWireSize> record{};
+  Ignore(ch.ReadStatusBlock(record, 0));
+  record[StatusRecord::kOffLink] = ch.ReceiverMode() ? StatusRecord::kLinkReceiver : StatusRecord::kLinkCable;
+  {
+    std::lock_guard<std::mutex> g(m_stateLock);
+    m_status = record;
+  }
+  if (View()) View()->ShowStatus(record);
+  return PageDone();
+}
 
-bool COrvaneKeyboardDevice::IsWirelessOnline() {
+void CKeyboardSession::PollPowerStatus() { [[maybe_unused]] const PageResult r = ReadStatus(); }
+
+bool CKeyboardSession::IsWirelessOnline() {
   CDeviceChannel& ch = PrimaryChannel();
   return ch.IsOpen() && ch.ReceiverMode() && ch.QueryReceiverLink() == 1;
 }
 
-int COrvaneKeyboardDevice::IsReceiverLinkUp() { return IsWirelessOnline() ? 1 : 0; }
+int CKeyboardSession::IsReceiverLinkUp() { return IsWirelessOnline() ? 1 : 0; }
 
 }  // namespace talmi

@@ -87,7 +87,7 @@ MainWndConfig Config(CSimBus& bus, const std::string& root) {
   return c;
 }
 
-bool Attached(CMainWnd& w, PageKind k) {
+bool Attached(CMainWnd& w, std::string_view k) {
   const auto pages = w.Pages(k);
   return !pages.empty() && pages.front()->IsPrimaryChannelOpen();
 }
@@ -137,13 +137,13 @@ void BM_ArrivalNoticed(benchmark::State& state) {
     for (int i = 0; i < 40; ++i) {
       const auto t0 = Clock::now();
       sim.Plug(bus, {"headset"});
-      if (!WaitFor([&] { return Attached(*wnd, PageKind::Headset); })) {
+      if (!WaitFor([&] { return Attached(*wnd, "HD"); })) {
         state.SkipWithError("arrival not noticed");
         break;
       }
       samples.push_back(Ms(Clock::now() - t0));
       bus.Unplug("headset");
-      WaitFor([&] { return !Attached(*wnd, PageKind::Headset); });
+      WaitFor([&] { return !Attached(*wnd, "HD"); });
     }
   }
   std::sort(samples.begin(), samples.end());

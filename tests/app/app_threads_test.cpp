@@ -31,25 +31,25 @@ TEST_F(AppThreads, PlugAndUnplugWhileTheScanAndSyncWorkersRun) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
   Open();
   ASSERT_TRUE(WaitFor([&] { return ShownEntries() == 2; }));
-  EntryOf(PageKind::Keyboard)->Select(true);
-  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+  EntryOf(Kinds::kKeyboard)->Select(true);
+  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kKeyboard); }));
   // Static (keyboard code 5), level 4, colour 10/20/30, taken by every page.
-  Page(PageKind::Keyboard)->SetLightSettings(5u | 4u << 8, 10u << 8 | 20u << 16 | 30u << 24, 0, 0);
+  Page(Kinds::kKeyboard)->Session().SetLightSettings(5u | 4u << 8, 10u << 8 | 20u << 16 | 30u << 24, 0, 0);
   ClickSameMode(*wnd);
   const uint32_t expected = PackSyncColour(10, 20, 30, 255);
-  COrvaneUSBDevice* headset = Page(PageKind::Headset);
-  ASSERT_TRUE(WaitFor([&] { return headset->GetLightEntry(0).first == expected; }));
+  COrvaneUSBDevice* headset = Page(Kinds::kHeadset);
+  ASSERT_TRUE(WaitFor([&] { return headset->Session().GetLightEntry(0).first == expected; }));
 
   for (int round = 0; round < 3; ++round) {
     ASSERT_TRUE(bus.Unplug("keyboard"));
-    ASSERT_TRUE(WaitFor([&] { return !Attached(PageKind::Keyboard); })) << round;
+    ASSERT_TRUE(WaitFor([&] { return !Attached(Kinds::kKeyboard); })) << round;
     ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
-    ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Keyboard) && EntryShown(PageKind::Keyboard); }))
+    ASSERT_TRUE(WaitFor([&] { return Attached(Kinds::kKeyboard) && EntryShown(Kinds::kKeyboard); }))
         << round;
   }
   EXPECT_EQ(ShownEntries(), 2);
   EXPECT_TRUE(wnd->WorkersRunning());
-  EXPECT_TRUE(WaitFor([&] { return headset->GetLightEntry(0).first == expected; }));
+  EXPECT_TRUE(WaitFor([&] { return headset->Session().GetLightEntry(0).first == expected; }));
 }
 
 TEST_F(AppThreads, BusMessagesArriveWhileThePagesSwitch) {
@@ -73,7 +73,7 @@ TEST_F(AppThreads, BusMessagesArriveWhileThePagesSwitch) {
     }
   });
   for (int round = 0; round < 10; ++round) {
-    const PageKind kind = round % 2 ? PageKind::Headset : PageKind::Keyboard;
+    const std::string_view kind = round % 2 ? Kinds::kHeadset : Kinds::kKeyboard;
     EntryOf(kind)->Select(true);
     EXPECT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(kind); })) << round;
     ProcessUiEvents(10);
@@ -83,11 +83,11 @@ TEST_F(AppThreads, BusMessagesArriveWhileThePagesSwitch) {
   EXPECT_GT(posted.load(), 0);
 
   // The window still takes what arrives, for the page now selected.
-  EntryOf(PageKind::Keyboard)->Select(true);
-  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Keyboard); }));
+  EntryOf(Kinds::kKeyboard)->Select(true);
+  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kKeyboard); }));
   Settle();
   ASSERT_EQ(winmsg::PostMessage(to, gameStart, 0, 23), winmsg::kBusOk);
-  EXPECT_TRUE(WaitFor([&] { return Page(PageKind::Keyboard)->GetLightParams().mode == 23; }));
+  EXPECT_TRUE(WaitFor([&] { return Page(Kinds::kKeyboard)->Session().GetLightParams().mode == 23; }));
 }
 
 }  // namespace

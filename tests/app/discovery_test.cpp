@@ -32,24 +32,24 @@ TEST_F(Discovery, TwoDevicesAtStartShowTheWindowOnlyAfterTheFirstPassWithBothEnt
 TEST_F(Discovery, EveryKindOfTheLineAttachesToItsOwnPage) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard", "mouse", "pad", "headset"}));
   Open();
-  const PageKind kinds[] = {PageKind::Keyboard, PageKind::Mouse, PageKind::MousePad,
-                            PageKind::Headset};
+  const std::string_view kinds[] = {Kinds::kKeyboard, Kinds::kMouse, Kinds::kMousePad,
+                            Kinds::kHeadset};
   ASSERT_TRUE(WaitFor([&] {
-    for (PageKind k : kinds)
+    for (std::string_view k : kinds)
       if (!Attached(k) || !EntryShown(k)) return false;
     return true;
   }));
   EXPECT_EQ(ShownEntries(), 4);
-  for (PageKind k : kinds) EXPECT_EQ(wnd->Pages(k).size(), 1u) << int(k);
-  EXPECT_FALSE(Page(PageKind::Mouse)->IsOnReceiver());
+  for (std::string_view k : kinds) EXPECT_EQ(wnd->Pages(k).size(), 1u) << k;
+  EXPECT_FALSE(Page(Kinds::kMouse)->IsOnReceiver());
 }
 
 TEST_F(Discovery, TheMouseThroughItsReceiverAttachesTheMousePage) {
   ASSERT_TRUE(sim.Plug(bus, {"mouse-receiver"}));
   Open();
-  ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Mouse) && EntryShown(PageKind::Mouse); }));
-  EXPECT_TRUE(Page(PageKind::Mouse)->IsOnReceiver());
-  EXPECT_EQ(wnd->Pages(PageKind::Mouse).size(), 1u);
+  ASSERT_TRUE(WaitFor([&] { return Attached(Kinds::kMouse) && EntryShown(Kinds::kMouse); }));
+  EXPECT_TRUE(Page(Kinds::kMouse)->IsOnReceiver());
+  EXPECT_EQ(wnd->Pages(Kinds::kMouse).size(), 1u);
 }
 
 TEST_F(Discovery, NoDeviceShowsTheWindowWithTheHint) {

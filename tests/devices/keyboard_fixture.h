@@ -22,6 +22,8 @@
 
 namespace talmi::test {
 
+inline constexpr int kKeyboardCable = KindCode(DeviceKind::KeyboardCable);
+
 class KeyboardPageTest : public SimPageTest {
  protected:
   void SetUp() override {

@@ -11,8 +11,6 @@
 namespace talmi::test {
 namespace {
 
-constexpr int kCable = KindCode(DeviceKind::KeyboardCable);
-
 // What a page would be told.
 class RecordingView : public ISessionView {
  public:
@@ -30,7 +28,7 @@ class KeyboardSessionTest : public KeyboardPageTest {
  protected:
   CKeyboardSession& Start() {
     session_ = MakeSession();
-    EXPECT_TRUE(session_->AttachPrimary(cablePath_, kCable));
+    EXPECT_TRUE(session_->AttachPrimary(cablePath_, kKeyboardCable));
     session_->StartDevice();
     session_->StopLightThread();
     return *session_;

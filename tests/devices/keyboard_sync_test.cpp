@@ -8,18 +8,16 @@
 namespace talmi::test {
 namespace {
 
-constexpr int kCable = KindCode(DeviceKind::KeyboardCable);
-
 class KeyboardSyncTest : public KeyboardPageTest {
  protected:
   CKeyboardSession* StartListening() {
     session_ = MakeSession();
-    EXPECT_TRUE(session_->AttachPrimary(cablePath_, kCable));
+    EXPECT_TRUE(session_->AttachPrimary(cablePath_, kKeyboardCable));
     session_->StartDevice();
     session_->StopLightThread();
     const std::string consumer = SimPath("keyboard", "&col03");
     EXPECT_FALSE(consumer.empty());
-    EXPECT_TRUE(session_->OpenListener(consumer, kCable));
+    EXPECT_TRUE(session_->OpenListener(consumer, kKeyboardCable));
     return session_.get();
   }
   void TearDown() override {
@@ -90,10 +88,10 @@ TEST_F(KeyboardSyncTest, HeartbeatsAreOnlyCounted) {
 TEST_F(KeyboardSyncTest, ReopeningTheSameKindReplacesItsThread) {
   CKeyboardSession* session = StartListening();
   const std::string consumer = SimPath("keyboard", "&col03");
-  ASSERT_TRUE(session->OpenListener(consumer, kCable));
+  ASSERT_TRUE(session->OpenListener(consumer, kKeyboardCable));
   ASSERT_TRUE(kb_.keyboard->SendConsumerUsage(kSimUsageHeartbeat));
   ASSERT_TRUE(WaitUntil([&] { return session->HeartbeatCount() == 1; }));
-  EXPECT_FALSE(session->OpenListener("sim:nothing?vid_0000&pid_0000", kCable));
+  EXPECT_FALSE(session->OpenListener("sim:nothing?vid_0000&pid_0000", kKeyboardCable));
   session->CloseListeners();
 }
 

@@ -19,9 +19,9 @@ class KeyboardThreadsTest : public KeyboardPageTest {
   // light thread runs.
   COrvaneKeyboardDevice* StartRunning() {
     COrvaneKeyboardDevice* page = MakeKeyboard();
-    EXPECT_EQ(page->AttachPrimary(cablePath_, KindCode(DeviceKind::KeyboardCable)), 1);
+    EXPECT_TRUE(page->Session().AttachPrimary(cablePath_, kKeyboardCable));
     page->StartDevice();
-    EXPECT_TRUE(page->LightThreadRunning());
+    EXPECT_TRUE(page->Session().LightThreadRunning());
     return page;
   }
   // Drives the page's clock until cond holds (asked once per step, so it may
@@ -38,26 +38,26 @@ class KeyboardThreadsTest : public KeyboardPageTest {
 
 TEST_F(KeyboardThreadsTest, TheLightThreadStreamsWhileTheUiChangesTheEffectAndFeedsColours) {
   COrvaneKeyboardDevice* page = StartRunning();
-  page->SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
+  page->Keyboard().SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
   uint32_t colour[6] = {255, 0, 0, 0, 0, 255};
   for (int round = 0; round < 40; ++round) {
     colour[0] = uint32_t(round * 6);
-    page->FeedExternalColour(colour);
+    page->Keyboard().FeedExternalColour(colour);
     // Now and then an animated mode, then back to the streamed one.
-    if (round % 8 == 3) page->SetLightInfo({.selectItem = 1, .light = 4, .speed = 4});
-    if (round % 8 == 5) page->SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
+    if (round % 8 == 3) page->Keyboard().SetLightInfo({.selectItem = 1, .light = 4, .speed = 4});
+    if (round % 8 == 5) page->Keyboard().SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
     clock_.Advance(5);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  page->SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
+  page->Keyboard().SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
   const uint32_t white[6] = {255, 255, 255, 0, 0, 0};
-  page->FeedExternalColour(white);
+  page->Keyboard().FeedExternalColour(white);
   const size_t before = kb_.keyboard->LightFrameCount();
   ASSERT_TRUE(RunClockUntil([&] { return kb_.keyboard->LightFrameCount() > before + 2; }));
-  page->StopLightThread();
-  EXPECT_FALSE(page->LightThreadRunning());
+  page->Session().StopLightThread();
+  EXPECT_FALSE(page->Session().LightThreadRunning());
   // The keyboard holds the page's last frame: Esc (slot 0) in scaled white.
-  const KbPreviewEntry esc = page->GetPreviewFrame()[0];
+  const KbPreviewEntry esc = page->Keyboard().GetPreviewFrame()[0];
   EXPECT_EQ(kb_.keyboard->LightFrame()[0], uint8_t(unsigned(esc.red) * esc.brightness / 256));
 }
 
@@ -65,30 +65,30 @@ TEST_F(KeyboardThreadsTest, NoticesArriveWhileTheLightThreadStreams) {
   COrvaneKeyboardDevice* page = StartRunning();
   const std::string consumer = SimPath("keyboard", "&col03");
   ASSERT_FALSE(consumer.empty());
-  ASSERT_EQ(page->OpenSyncInterface(consumer, kKbSyncCable), 1);
-  page->SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
+  ASSERT_TRUE(page->Session().OpenListener(consumer, kKeyboardCable));
+  page->Keyboard().SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
   const uint32_t colour[6] = {0, 255, 0, 0, 0, 0};
-  page->FeedExternalColour(colour);
+  page->Keyboard().FeedExternalColour(colour);
   for (int round = 0; round < 10; ++round) {
     ASSERT_TRUE(kb_.keyboard->SendConsumerUsage(kSimUsageResync));
-    ASSERT_TRUE(RunClockUntil([&] { return page->TakeResyncRequest(); })) << round;
+    ASSERT_TRUE(RunClockUntil([&] { return page->Session().TakeResyncRequest(); })) << round;
   }
   const size_t before = kb_.keyboard->LightFrameCount();
   EXPECT_TRUE(RunClockUntil([&] { return kb_.keyboard->LightFrameCount() > before; }));
-  EXPECT_EQ(page->LastSyncCode(), kKbSyncResync);
+  EXPECT_EQ(page->Session().LastReportCode(), kReportResync);
 }
 
 TEST_F(KeyboardThreadsTest, DetachingStopsTheRunningThreadsAndSendsNothingMore) {
   COrvaneKeyboardDevice* page = StartRunning();
   const std::string consumer = SimPath("keyboard", "&col03");
-  ASSERT_EQ(page->OpenSyncInterface(consumer, kKbSyncCable), 1);
-  page->SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
+  ASSERT_TRUE(page->Session().OpenListener(consumer, kKeyboardCable));
+  page->Keyboard().SetLightInfo({.selectItem = kKbModeExternal, .light = 4, .speed = 4});
   const size_t before = kb_.keyboard->LightFrameCount();
   ASSERT_TRUE(RunClockUntil([&] { return kb_.keyboard->LightFrameCount() > before; }));
   // The device goes away under the running threads.
   ASSERT_TRUE(bus_.Unplug("keyboard"));
-  page->DetachPrimary();
-  page->StopLightThread();
+  page->Session().DetachPrimary();
+  page->Session().StopLightThread();
   const size_t after = kb_.keyboard->LightFrameCount();
   for (int i = 0; i < 20; ++i) clock_.Advance(5);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

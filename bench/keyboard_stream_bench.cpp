@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "devices/device_kinds.h"
 #include "devices/keyboard/orvane_keyboard_device.h"
 #include "platform/debug_output.h"
 #include "sim/sim_bus.h"
@@ -69,11 +70,10 @@ void BM_StreamedFrames(benchmark::State& state) {
   RegisterSimBus(bus);
   {
     COrvaneKeyboardDevice page;
-    page.SetSharedName("keyboard");
-    page.SetKindName("keyboard");
-    page.SetKeyCount(kKbKeyIndices);
-    page.SetLightCount(kKbKeyIndices);
-    if (page.Session().AttachPrimary(CablePath(), KindCode(DeviceKind::KeyboardCable)) != 1) {
+    PageSetup setup;
+    setup.session = SetupForKind(KeyboardKind(), DeviceIdentity(kSupportedInterfaces[kRowKeyboardVendor]), "keyboard");
+    page.Configure(setup);
+    if (!page.Session().AttachPrimary(CablePath(), KindCode(DeviceKind::KeyboardCable))) {
       state.SkipWithError("channel not opened");
       UnregisterSimBus();
       return;

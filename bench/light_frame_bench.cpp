@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devices/light_effects.h"
-#include "devices/orvane_usb_device.h"
+#include "devices/device_session.h"
 
 namespace talmi {
 namespace {
@@ -53,14 +53,18 @@ void BM_BlinkStepAndFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BlinkStepAndFrame)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// Through a session's virtual step and its light table's lock.
 void BM_PageBreathingStepAndFrame(benchmark::State& state) {
-  COrvaneUSBDevice page;
-  page.SetLightCount(kLights);
-  page.Session().SetLightSettings(0x01040400u, 0x00000001u, 0, 0);  // level 4, speed 4, forward, colourful
+  CDeviceSession session;
+  SessionSetup setup;
+  setup.sharedName = "bench";
+  setup.page.lightCount = kLights;
+  session.Configure(setup);
+  session.SetLightSettings(0x01040400u, 0x00000001u, 0, 0);  // level 4, speed 4, forward, colourful
   std::array<uint8_t, kMaxLightFrame> frame{};
   for (auto _ : state) {
-    page.StepBreathingWheel();
-    benchmark::DoNotOptimize(page.Session().BuildFrame(frame));
+    session.StepBreathingWheel();
+    benchmark::DoNotOptimize(session.BuildFrame(frame));
     benchmark::ClobberMemory();
   }
 }

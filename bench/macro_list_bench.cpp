@@ -46,7 +46,7 @@ class BenchHost : public CVerticalLayoutUI, public IMacroHost {
   void OnMacroNamesChanged(const std::vector<std::string>&) override {}
   void OnMacroSaved(size_t) override {}
   bool MacroInUse(uint8_t) override { return false; }
-  int OnMacroDeleted(uint8_t) override { return 0; }
+  PageResult OnMacroDeleted(uint8_t) override { return PageNothing(); }
   static inline std::string folder;
 };
 

@@ -109,5 +109,80 @@ TEST_F(LayoutTest, TinyAreasNeverProduceNegativeRectangles) {
   }
 }
 
+// A page short of room: a child with a height and a smaller minimum gives
+// way down to that minimum before a stretching child goes below its own.
+TEST_F(LayoutTest, ChildrenWithAMinimumGiveWayWhenTheBoxIsShort) {
+  Lay("<Window size='100,300'><VerticalLayout name='col' childpadding='10'>"
+      "<Control name='fixed' height='50'/>"
+      "<Control name='picture' height='150' minheight='100'/>"
+      "<Control name='panel' minheight='120'/>"
+      "</VerticalLayout></Window>");
+  // 300 - 50 - 20 gaps = 230 for the picture and the panel's 120: the
+  // picture gives 40 and keeps 110.
+  EXPECT_EQ(Pos("fixed"), (RECT{0, 0, 100, 50}));
+  EXPECT_EQ(Pos("picture"), (RECT{0, 60, 100, 170}));
+  EXPECT_EQ(Pos("panel"), (RECT{0, 180, 100, 300}));
+  // With room enough nothing gives way and the panel takes the rest.
+  Lay("<Window size='100,500'><VerticalLayout name='col' childpadding='10'>"
+      "<Control name='fixed' height='50'/>"
+      "<Control name='picture' height='150' minheight='100'/>"
+      "<Control name='panel' minheight='120'/>"
+      "</VerticalLayout></Window>");
+  EXPECT_EQ(Pos("picture"), (RECT{0, 60, 100, 210}));
+  EXPECT_EQ(Pos("panel"), (RECT{0, 220, 100, 500}));
+  // A child without a minimum of its own never gives way.
+  Lay("<Window size='100,200'><VerticalLayout name='col'>"
+      "<Control name='fixed' height='150'/><Control name='panel' minheight='100'/>"
+      "</VerticalLayout></Window>");
+  EXPECT_EQ(Pos("fixed"), (RECT{0, 0, 100, 150}));
+}
+
+// A tab layout asks for what its shown page needs; switching pages moves
+// the room between the tab layout and a neighbour that can give way.
+TEST_F(LayoutTest, ATabLayoutNeedsWhatItsShownPageNeeds) {
+  CControlUI* root = Lay("<Window size='100,400'><VerticalLayout name='col'>"
+                         "<Control name='picture' height='300' minheight='150'/>"
+                         "<TabLayout name='tabs' inset='0,5,0,5'>"
+                         "<Control name='small' minheight='90'/><Control name='tall' minheight='190'/>"
+                         "</TabLayout></VerticalLayout></Window>");
+  ASSERT_NE(root, nullptr);
+  auto* tabs = static_cast<CTabLayoutUI*>(pm.FindControl("tabs"));
+  EXPECT_EQ(tabs->GetMinHeight(), 100);
+  EXPECT_EQ(Pos("picture"), (RECT{0, 0, 100, 300}));
+  ASSERT_TRUE(tabs->SelectItem(1));
+  EXPECT_EQ(tabs->GetMinHeight(), 200);
+  pm.DoLayout();
+  EXPECT_EQ(Pos("picture"), (RECT{0, 0, 100, 200}));
+  EXPECT_EQ(Pos("tall"), (RECT{0, 205, 100, 395}));
+}
+
+// A container with a fit size keeps its shape inside a smaller rectangle,
+// centred, and zooms everything inside it; never above its own size.
+TEST_F(LayoutTest, AFitSizeShrinksTheContainerAndZoomsItsContent) {
+  Lay("<Window size='300,100'><HorizontalLayout name='row'>"
+      "<Container name='board' fitsize='200,100' inset='10,10,10,10'>"
+      "<Control name='key' float='true' pos='20,40,60,80' borderround='8,8'/>"
+      "</Container></HorizontalLayout></Window>");
+  EXPECT_EQ(Pos("board"), (RECT{50, 0, 250, 100})) << "full size, centred in the wider row";
+  EXPECT_EQ(Pos("key"), (RECT{70, 40, 110, 80}));
+  Lay("<Window size='300,50'><HorizontalLayout name='row'>"
+      "<Container name='board' fitsize='200,100'>"
+      "<Control name='key' float='true' pos='20,40,60,80' borderround='8,8'/>"
+      "</Container></HorizontalLayout></Window>");
+  // Half the height: half the size, everything inside at half.
+  EXPECT_EQ(Pos("board"), (RECT{100, 0, 200, 50}));
+  CControlUI* key = pm.FindControl("key");
+  EXPECT_EQ(key->GetZoom(), 500);
+  EXPECT_EQ(Pos("key"), (RECT{110, 20, 130, 40}));
+  EXPECT_EQ(key->GetBorderRound().cx, 4);
+  EXPECT_EQ(pm.FindControl("board")->GetZoom(), 1000) << "the container's own size is its parent's to give";
+  // At 144 DPI the same rule holds in pixels.
+  Lay("<Window size='300,50'><HorizontalLayout name='row'>"
+      "<Container name='board' fitsize='200,100'><Control name='key' float='true' pos='20,40,60,80'/>"
+      "</Container></HorizontalLayout></Window>", 144);
+  EXPECT_EQ(RectHeight(Pos("board")), 75);
+  EXPECT_EQ(pm.FindControl("key")->GetZoom(), 500);
+}
+
 }  // namespace
 }  // namespace talmi::test

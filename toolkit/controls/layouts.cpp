@@ -1,5 +1,6 @@
 #include "toolkit/controls/layouts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,41 @@ struct Axis {
   }
 };
 
+// The stretching children's minimum, summed.
+int StretchMinimum(CContainerUI* box, Axis ax, const std::vector<int>& stretching) {
+  int sum = 0;
+  for (int i : stretching) sum += ax.MinMain(box->GetChildAt(i));
+  return sum;
+}
+
+// When the box is too short for its fixed children and the stretching
+// children's minimum, the children that have a size and a smaller minimum
+// of their own give way, in proportion to what each can give. Returns the
+// length taken from them.
+int GiveWay(CContainerUI* box, Axis ax, std::vector<int>& length, const std::vector<int>& stretching, int used,
+            int room) {
+  int deficit = used + StretchMinimum(box, ax, stretching) - room;
+  if (deficit <= 0) return 0;
+  int spare = 0;
+  for (size_t i = 0; i < length.size(); ++i) {
+    CControlUI* c = box->GetChildAt(static_cast<int>(i));
+    if (length[i] > 0 && ax.MinMain(c) > 0 && ax.MinMain(c) < length[i]) spare += length[i] - ax.MinMain(c);
+  }
+  if (spare <= 0) return 0;
+  deficit = std::min(deficit, spare);
+  int taken = 0;
+  for (size_t i = 0; i < length.size() && taken < deficit; ++i) {
+    CControlUI* c = box->GetChildAt(static_cast<int>(i));
+    if (length[i] <= 0 || ax.MinMain(c) <= 0 || ax.MinMain(c) >= length[i]) continue;
+    const int can = length[i] - ax.MinMain(c);
+    // Rounded up, so the whole deficit is met.
+    const int cut = std::min({can, deficit - taken, (deficit * can + spare - 1) / spare});
+    length[i] -= cut;
+    taken += cut;
+  }
+  return taken;
+}
+
 void LayoutBox(CContainerUI* box, const RECT& content, Axis ax) {
   const int count = box->GetChildCount();
   const int childPadding = box->GetChildPadding();
@@ -62,6 +98,7 @@ void LayoutBox(CContainerUI* box, const RECT& content, Axis ax) {
     }
   }
   if (visibleCount > 1) used += (visibleCount - 1) * childPadding;
+  used -= GiveWay(box, ax, length, stretching, used, ax.Length(content));
   // Stretching children share what is left; one held by its min or max
   // takes that and the others share the rest.
   int left = ax.Length(content) - used;
@@ -124,7 +161,7 @@ void* CVerticalLayoutUI::GetInterface(const char* name) {
 }
 
 void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
-  CControlUI::SetPos(rc, bNeedInvalidate);
+  CControlUI::SetPos(FitToShape(rc), bNeedInvalidate);
   LayoutChildrenVertically(this, GetContentRect());
 }
 
@@ -136,7 +173,7 @@ void* CHorizontalLayoutUI::GetInterface(const char* name) {
 }
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
-  CControlUI::SetPos(rc, bNeedInvalidate);
+  CControlUI::SetPos(FitToShape(rc), bNeedInvalidate);
   LayoutChildrenHorizontally(this, GetContentRect());
 }
 
@@ -186,11 +223,31 @@ bool CTabLayoutUI::SelectItem(int index) {
   if (index == m_iCurSel && GetItemAt(index)->IsVisible()) return true;
   m_iCurSel = index;
   for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetVisible(i == index);
-  NeedUpdate();
+  // The page's minimum may differ: the parent lays out again.
+  NeedParentUpdate();
   return true;
 }
 
 bool CTabLayoutUI::SelectItem(CControlUI* control) { return SelectItem(GetItemIndex(control)); }
+
+// A tab layout is as small as the page it shows allows.
+int CTabLayoutUI::GetMinHeight() const {
+  const int own = CControlUI::GetMinHeight();
+  CControlUI* page = GetItemAt(m_iCurSel);
+  if (!page || !page->IsVisible()) return own;
+  const RECT inset = GetInset(), pad = page->GetPadding();
+  const int need = std::max(page->GetMinHeight(), page->GetFixedHeight());
+  return need > 0 ? std::max(own, need + inset.top + inset.bottom + pad.top + pad.bottom) : own;
+}
+
+int CTabLayoutUI::GetMinWidth() const {
+  const int own = CControlUI::GetMinWidth();
+  CControlUI* page = GetItemAt(m_iCurSel);
+  if (!page || !page->IsVisible()) return own;
+  const RECT inset = GetInset(), pad = page->GetPadding();
+  const int need = std::max(page->GetMinWidth(), page->GetFixedWidth());
+  return need > 0 ? std::max(own, need + inset.left + inset.right + pad.left + pad.right) : own;
+}
 
 void CTabLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   // Only the selected page is visible; the container places it in the inset.

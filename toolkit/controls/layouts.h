@@ -35,6 +35,9 @@ class CTabLayoutUI : public CContainerUI {
   virtual bool SelectItem(CControlUI* control);
   void SetPos(RECT rc, bool bNeedInvalidate = true) override;
   void SetAttribute(const char* name, const char* value) override;
+  // At least what the shown page needs (its minimum or fixed size).
+  int GetMinHeight() const override;
+  int GetMinWidth() const override;
 
  private:
   int m_iCurSel = -1;

@@ -152,8 +152,26 @@ void CContainerUI::SetFloatPos(int childIndex) {
   c->SetPos(rc, false);
 }
 
+void CContainerUI::SetFitSize(SIZE size) {
+  m_szFit = size.cx > 0 && size.cy > 0 ? size : SIZE{};
+  if (m_szFit.cx == 0) m_iZoom = 1000;
+  NeedUpdate();
+}
+
+RECT CContainerUI::FitToShape(RECT rc) {
+  if (m_szFit.cx <= 0 || m_szFit.cy <= 0) return rc;
+  // The shape in pixels at the zoom of the containers above this one.
+  const int w = Scale(m_szFit.cx), h = Scale(m_szFit.cy);
+  if (w <= 0 || h <= 0) return rc;
+  const int zoom = std::clamp(std::min(RectWidth(rc) * 1000 / w, RectHeight(rc) * 1000 / h), 1, 1000);
+  const int fw = w * zoom / 1000, fh = h * zoom / 1000;
+  const int left = rc.left + (RectWidth(rc) - fw) / 2, top = rc.top + (RectHeight(rc) - fh) / 2;
+  m_iZoom = zoom;
+  return RECT{left, top, left + fw, top + fh};
+}
+
 void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
-  CControlUI::SetPos(rc, bNeedInvalidate);
+  CControlUI::SetPos(FitToShape(rc), bNeedInvalidate);
   RECT content = GetContentRect();
   for (int i = 0; i < GetChildCount(); ++i) {
     CControlUI* c = m_items[static_cast<size_t>(i)];
@@ -179,7 +197,9 @@ void CContainerUI::SetAttribute(const char* name, const char* value) {
   const std::string_view n(name), v(value);
   RECT rc{};
   int i = 0;
+  SIZE sz{};
   if (n == "inset") { if (ParseRect(v, rc)) SetInset(rc); }
+  else if (n == "fitsize") { if (ParseSize(v, sz)) SetFitSize(sz); }
   else if (n == "childpadding") { if (ParseInt(v, i)) SetChildPadding(i); }
   else if (n == "mousechild") SetMouseChildEnabled(ParseBool(v));
   else if (n == "autodestroy") SetAutoDestroy(ParseBool(v));

@@ -65,6 +65,14 @@ class CContainerUI : public CControlUI, public IContainerUI {
 
   // The content rectangle: the item minus the inset.
   RECT GetContentRect() const;
+  // A container with a fit size ("fitsize", 96-DPI units) keeps that shape
+  // inside the rectangle its parent gives it: at most that size, centred,
+  // and everything inside it (sizes, float positions, borders) zoomed by
+  // the same factor. A drawn device shrinks this way when a page is short
+  // of room. Returns the rectangle the container takes.
+  RECT FitToShape(RECT rc);
+  SIZE GetFitSize() const { return m_szFit; }
+  void SetFitSize(SIZE size);
   // Places a float child (by child index) at its position inside this container.
   void SetFloatPos(int childIndex);
 
@@ -74,6 +82,7 @@ class CContainerUI : public CControlUI, public IContainerUI {
 
   std::vector<CControlUI*> m_items;
   RECT m_rcInset{};
+  SIZE m_szFit{};
   int m_iChildPadding = 0;
   bool m_bAutoDestroy = true;
   bool m_bMouseChildEnabled = true;

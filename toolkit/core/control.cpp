@@ -114,9 +114,25 @@ bool CControlUI::DrawImage(HDC hDC, const CDuiString& description) {
   return CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcPaint, description);
 }
 
-int CControlUI::Scale(int v) const { return m_pManager ? m_pManager->ScaleValue(v) : v; }
+int CControlUI::GetZoom() const {
+  // A container's zoom is its content's: its own size is its parent's to give.
+  int zoom = 1000;
+  for (const CControlUI* c = m_pParent; c; c = c->m_pParent)
+    if (c->m_iZoom != 1000) zoom = zoom * c->m_iZoom / 1000;
+  return zoom;
+}
 
-RECT CControlUI::Scale(RECT rc) const { return m_pManager ? m_pManager->ScaleRect(rc) : rc; }
+int CControlUI::Scale(int v) const {
+  if (!m_pManager) return v;
+  const int zoom = GetZoom();
+  const int px = m_pManager->ScaleValue(v);
+  return zoom == 1000 ? px : px * zoom / 1000;
+}
+
+RECT CControlUI::Scale(RECT rc) const {
+  if (!m_pManager) return rc;
+  return RECT{Scale(rc.left), Scale(rc.top), Scale(rc.right), Scale(rc.bottom)};
+}
 
 void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
   if (rc.right < rc.left) rc.right = rc.left;

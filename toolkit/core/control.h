@@ -86,11 +86,11 @@ class CControlUI {
   virtual void SetFixedWidth(int cx);
   virtual int GetFixedHeight() const;
   virtual void SetFixedHeight(int cy);
-  int GetMinWidth() const;
+  virtual int GetMinWidth() const;
   void SetMinWidth(int cx);
   int GetMaxWidth() const;
   void SetMaxWidth(int cx);
-  int GetMinHeight() const;
+  virtual int GetMinHeight() const;
   void SetMinHeight(int cy);
   int GetMaxHeight() const;
   void SetMaxHeight(int cy);
@@ -100,8 +100,12 @@ class CControlUI {
   RECT GetFloatPos() const;  // scaled, relative to the parent
   void SetFloatPos(RECT rc);  // 96-DPI units, relative to the parent
   virtual SIZE EstimateSize(SIZE szAvailable);
+  // Skin units to pixels: the manager's DPI times the zoom of every
+  // container above that shrinks its content to fit (see CContainerUI).
   int Scale(int v) const;
   RECT Scale(RECT rc) const;
+  // That zoom in thousandths (1000: none).
+  int GetZoom() const;
 
   // State.
   virtual bool IsVisible() const { return m_bVisible; }
@@ -170,6 +174,7 @@ class CControlUI {
   SIZE m_cxyFixed{};
   SIZE m_cxyMin{};
   SIZE m_cxyMax{9999, 9999};
+  int m_iZoom = 1000;  // the zoom of this control's content
   bool m_bFloat = false;
   bool m_bVisible = true;
   bool m_bEnabled = true;

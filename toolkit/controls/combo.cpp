@@ -6,6 +6,7 @@
 
 #include "toolkit/core/attr_parse.h"
 #include "toolkit/controls/combo_popup.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/draw/palette.h"
 
@@ -110,13 +111,41 @@ RECT CComboUI::GetDropBoxRect() const {
   return RECT{m_rcItem.left, m_rcItem.top - h, m_rcItem.left + w, m_rcItem.top};
 }
 
+int CComboUI::DropContentHeight() const { return GetVisibleCount() * Scale(m_info.nItemHeight) + Scale(2); }
+
+int CComboUI::GetDropScrollRange() const { return std::max(0, DropContentHeight() - RectHeight(m_rcDrop)); }
+
+RECT CComboUI::GetDropScrollBarRect() const {
+  if (GetDropScrollRange() <= 0) return RECT{};
+  const int inner = Scale(1);
+  return RECT{m_rcDrop.right - inner - Scale(kScrollBarWidth), m_rcDrop.top + inner, m_rcDrop.right - inner,
+              m_rcDrop.bottom - inner};
+}
+
+RECT CComboUI::GetDropThumbRect() const {
+  const RECT bar = GetDropScrollBarRect();
+  return ScrollThumbRect(bar, RectHeight(m_rcDrop), DropContentHeight(), m_iDropScroll, Scale(kMinScrollThumb),
+                         Scale(1));
+}
+
+void CComboUI::SetDropScroll(int pixels) {
+  const int y = std::clamp(pixels, 0, GetDropScrollRange());
+  if (y == m_iDropScroll) return;
+  m_iDropScroll = y;
+  LayoutDropRows();
+  RepaintComboPopup(m_pPopup);
+}
+
 void CComboUI::LayoutDropRows() {
   const int rowH = Scale(m_info.nItemHeight);
   const int inner = Scale(1);
+  // Rows leave room for the scroll bar when there is one.
+  const RECT bar = GetDropScrollBarRect();
+  const int right = IsRectEmpty(bar) ? m_rcDrop.right - inner : bar.left;
   int y = m_rcDrop.top + inner - m_iDropScroll;
   for (CControlUI* c : m_items) {
     if (!c->IsVisible()) continue;
-    c->SetPos(RECT{m_rcDrop.left + inner, y, m_rcDrop.right - inner, y + rowH}, false);
+    c->SetPos(RECT{m_rcDrop.left + inner, y, right, y + rowH}, false);
     y += rowH;
   }
 }
@@ -143,12 +172,7 @@ void CComboUI::CloseDropDown() {
 
 void CComboUI::ScrollDropDown(int rows) {
   if (!m_bDropped) return;
-  const int rowH = Scale(m_info.nItemHeight);
-  const int content = GetVisibleCount() * rowH + Scale(2);
-  const int maxScroll = std::max(0, content - RectHeight(m_rcDrop));
-  m_iDropScroll = std::clamp(m_iDropScroll + rows * rowH, 0, maxScroll);
-  LayoutDropRows();
-  RepaintComboPopup(m_pPopup);
+  SetDropScroll(m_iDropScroll + rows * Scale(m_info.nItemHeight));
 }
 
 void CComboUI::EnsureDropVisible(int index) {

@@ -39,6 +39,14 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   void CloseDropDown();
   // Scrolls the open drop-down by whole rows (positive: down).
   void ScrollDropDown(int rows);
+  // The open drop-down's rows scroll when there are more than it shows: its
+  // scroll position in pixels (0..range), the bar and its thumb (empty
+  // rectangles when all rows show).
+  int GetDropScroll() const { return m_iDropScroll; }
+  int GetDropScrollRange() const;
+  void SetDropScroll(int pixels);
+  RECT GetDropScrollBarRect() const;
+  RECT GetDropThumbRect() const;
   // Toggles the drop-down.
   bool Activate() override;
   void DoEvent(TEventUI& event) override;
@@ -54,6 +62,7 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
  private:
   void Renumber();
   void LayoutDropRows();
+  int DropContentHeight() const;
   // Next selectable row from the current one in a direction; -1 when none.
   int NextSelectable(int from, int step) const;
   void EnsureDropVisible(int index);

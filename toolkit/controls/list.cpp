@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/attr_parse.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/draw/palette.h"
@@ -294,8 +295,6 @@ bool CListUI::SelectItem(int index, bool takeFocus, bool triggerEvent) {
 
 namespace {
 
-constexpr int kScrollBarWidth = 8;  // 96-DPI
-constexpr int kMinThumb = 24;
 constexpr int kWheelLines = 3;
 constexpr WPARAM kVkPageUp = 0x21, kVkPageDown = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkUp = 0x26,
                  kVkDown = 0x28;
@@ -400,14 +399,9 @@ RECT CListUI::GetScrollBarRect() const {
 }
 
 RECT CListUI::GetScrollThumbRect() const {
-  RECT bar = GetScrollBarRect();
-  if (IsRectEmpty(bar) || m_rowTop.empty()) return RECT{};
-  const int total = std::max(1, m_rowTop.back());
-  const int barH = RectHeight(bar);
-  const int thumbH = std::min(barH, std::max(Scale(kMinThumb), static_cast<int>(1LL * barH * RectHeight(m_rcView) / total)));
-  const int range = std::max(1, static_cast<int>(GetScrollRange().cy));
-  const int y = bar.top + static_cast<int>(1LL * (barH - thumbH) * m_iScrollY / range);
-  return RECT{bar.left + Scale(1), y, bar.right - Scale(1), y + thumbH};
+  if (m_rowTop.empty()) return RECT{};
+  return ScrollThumbRect(GetScrollBarRect(), RectHeight(m_rcView), std::max(1, m_rowTop.back()), m_iScrollY,
+                         Scale(kMinScrollThumb), Scale(1));
 }
 
 CControlUI* CListUI::FindControl(FINDCONTROLPROC proc, void* data, UINT flags) {
@@ -446,11 +440,8 @@ bool CListUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
     CRenderEngine::PopClip(hDC);
   }
   if (m_bScrollBar) {
-    const RECT bar = GetScrollBarRect();
-    const int r = Scale(kScrollBarWidth) / 2;
-    CRenderEngine::DrawColor(hDC, bar, kColorSurface, r);
-    const DWORD thumb = m_bThumbDrag ? kColorTextSecondary : m_bBarHot ? kColorTextDisabled : kColorBorder;
-    CRenderEngine::DrawColor(hDC, GetScrollThumbRect(), thumb, r);
+    PaintScrollBar(hDC, GetScrollBarRect(), GetScrollThumbRect(), m_bBarHot, m_bThumbDrag,
+                   Scale(kScrollBarWidth) / 2);
   }
   CRenderEngine::PopClip(hDC);
   return go;
@@ -506,10 +497,9 @@ void CListUI::DoEvent(TEventUI& event) {
       break;
     case UIEVENT_MOUSEMOVE:
       if (m_bThumbDrag) {
-        const RECT bar = GetScrollBarRect(), thumb = GetScrollThumbRect();
-        const int travel = std::max(1, RectHeight(bar) - RectHeight(thumb));
-        const long long dy = event.ptMouse.y - m_iDragStartY;
-        SetScrollPos(SIZE{0, m_iDragStartScroll + static_cast<int>(dy * GetScrollRange().cy / travel)});
+        SetScrollPos(SIZE{0, ScrollAfterThumbDrag(GetScrollBarRect(), GetScrollThumbRect(), m_iDragStartScroll,
+                                                  event.ptMouse.y - m_iDragStartY,
+                                                  static_cast<int>(GetScrollRange().cy))});
         return;
       }
       if (m_bScrollBar) {

@@ -139,13 +139,30 @@ TEST_F(MenuTest, KeyboardChoosesInsideASubMenu) {
   EXPECT_EQ(commands, std::vector<std::string>{"left_click"});
 }
 
-TEST_F(MenuTest, ClosesWhenAnotherWindowTakesTheFocus) {
+// A menu is a pop-up: while it is open it gets the pointer wherever it is.
+// Over another menu of the chain the pointer is that menu's; a press
+// anywhere else closes the whole menu without a command.
+TEST_F(MenuTest, APressOutsideClosesTheMenuAndTheParentStillAnswers) {
   CMenuWnd* m = OpenMenu();
   ASSERT_NE(m, nullptr);
-  QWidget* menuHost = HostWidget(menuHwnd);
-  ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == menuHost; }));
-  HostWidget(owner->GetHWND())->activateWindow();
+  EXPECT_TRUE(HostWidget(menuHwnd)->windowFlags() & Qt::Popup);
+  MoveTo(menuHwnd, RowCenter(m, "more"));
+  ASSERT_NE(m->SubMenu(), nullptr);
+  HWND subHwnd = m->SubMenu()->GetHWND();
+  // The sub-menu has the pointer: a move over the parent's plain row, in the
+  // sub-menu's coordinates, reaches the parent (which closes the sub-menu).
+  RECT parentRc{}, subRc{};
+  GetWindowRect(menuHwnd, &parentRc);
+  GetWindowRect(subHwnd, &subRc);
+  const POINT about = RowCenter(m, "about_menu");
+  const POINT fromSub{parentRc.left + about.x - subRc.left, parentRc.top + about.y - subRc.top};
+  MoveTo(subHwnd, fromSub);
+  EXPECT_EQ(m->HotIndex(), IndexOf(m, "about_menu"));
+  EXPECT_FALSE(IsWindow(subHwnd));
+  // A press far outside both closes everything.
+  SendMouse(menuHwnd, QEvent::MouseButtonPress, POINT{-200, -200}, Qt::LeftButton, Qt::LeftButton);
   ASSERT_TRUE(MenuGone());
+  ProcessUiEvents();
   EXPECT_TRUE(commands.empty());
 }
 

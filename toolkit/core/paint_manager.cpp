@@ -143,11 +143,26 @@ void CPaintManagerUI::Init(HWND hWnd, const CDuiString& name) {
   m_hWnd = hWnd;
   m_sName = name;
   if (hWnd) AttachPaintManager(hWnd, this);
+  ApplySizeLimits();
 }
 
 SIZE CPaintManagerUI::GetClientSize() const {
   if (m_hWnd && IsWindow(m_hWnd)) return ClientSize(m_hWnd);
   return ScaleSize(m_szInit);
+}
+
+void CPaintManagerUI::SetMinInfo(int cx, int cy) {
+  m_szMin = SIZE{cx, cy};
+  ApplySizeLimits();
+}
+
+void CPaintManagerUI::SetMaxInfo(int cx, int cy) {
+  m_szMax = SIZE{cx, cy};
+  ApplySizeLimits();
+}
+
+void CPaintManagerUI::ApplySizeLimits() {
+  if (m_hWnd && IsWindow(m_hWnd)) SetWindowSizeLimits(m_hWnd, ScaleSize(m_szMin), ScaleSize(m_szMax));
 }
 
 void CPaintManagerUI::SetInitSize(int cx, int cy) {
@@ -189,7 +204,10 @@ void CPaintManagerUI::InitControls(CControlUI* control, CControlUI* parent) {
 
 void CPaintManagerUI::ReapObjects(CControlUI* control) {
   if (!control) return;
-  if (control == m_pFocus) m_pFocus = nullptr;
+  if (control == m_pFocus) {
+    InvalidateFocusRing();
+    m_pFocus = nullptr;
+  }
   if (control == m_pEventHover) m_pEventHover = nullptr;
   if (control == m_pEventClick) m_pEventClick = nullptr;
   if (control == m_pRoot) m_pRoot = nullptr;
@@ -241,8 +259,72 @@ std::vector<CControlUI*> CPaintManagerUI::FindSubControlsByClass(CControlUI* par
   return out;
 }
 
+namespace {
+
+// 96-DPI metrics of the focus ring: its width and its gap around the control.
+constexpr int kFocusRingWidth = 2;
+constexpr int kFocusRingGap = 1;
+
+bool IsShown(const CControlUI* c) {
+  for (; c; c = c->GetParent())
+    if (!c->IsVisible()) return false;
+  return true;
+}
+
+// What of the control its scrolling or clipping parents let show.
+RECT VisiblePart(const CControlUI* c) {
+  RECT r = c->GetPos();
+  for (const CControlUI* p = c->GetParent(); p; p = p->GetParent()) {
+    const RECT& pr = p->GetPos();
+    r = RECT{std::max(r.left, pr.left), std::max(r.top, pr.top), std::min(r.right, pr.right),
+             std::min(r.bottom, pr.bottom)};
+  }
+  return r;
+}
+
+}  // namespace
+
+RECT CPaintManagerUI::FocusRingRect(const CControlUI* c) const {
+  const int out = ScaleValue(kFocusRingWidth + kFocusRingGap);
+  const RECT& r = c->GetPos();
+  return RECT{r.left - out, r.top - out, r.right + out, r.bottom + out};
+}
+
+void CPaintManagerUI::InvalidateFocusRing() {
+  if (m_pFocus && m_bFocusVisible) Invalidate(FocusRingRect(m_pFocus));
+}
+
+void CPaintManagerUI::SetFocusVisible(bool visible) {
+  if (visible == m_bFocusVisible) return;
+  InvalidateFocusRing();
+  m_bFocusVisible = visible;
+  InvalidateFocusRing();
+}
+
+void CPaintManagerUI::PaintFocusRing(HDC hDC, const RECT& rcPaint) {
+  if (!m_bFocusVisible || !m_pFocus || !IsShown(m_pFocus)) return;
+  const RECT shown = VisiblePart(m_pFocus);
+  if (IsRectEmpty(shown)) return;
+  // Clipped where the control itself is clipped, so a row scrolled half out
+  // of its list does not draw a ring over its neighbours.
+  const int out = ScaleValue(kFocusRingWidth + kFocusRingGap);
+  const RECT& pos = m_pFocus->GetPos();
+  RECT clip{shown.left == pos.left ? shown.left - out : shown.left, shown.top == pos.top ? shown.top - out : shown.top,
+            shown.right == pos.right ? shown.right + out : shown.right,
+            shown.bottom == pos.bottom ? shown.bottom + out : shown.bottom};
+  clip = RECT{std::max(clip.left, rcPaint.left), std::max(clip.top, rcPaint.top), std::min(clip.right, rcPaint.right),
+              std::min(clip.bottom, rcPaint.bottom)};
+  if (IsRectEmpty(clip)) return;
+  const SIZE round = m_pFocus->GetBorderRound();
+  CRenderEngine::PushClip(hDC, clip);
+  CRenderEngine::DrawBorder(hDC, FocusRingRect(m_pFocus), ScaleValue(kFocusRingWidth), kColorAccent,
+                            std::max<int>(round.cx, ScaleValue(kButtonRadius)) + out);
+  CRenderEngine::PopClip(hDC);
+}
+
 void CPaintManagerUI::SetFocus(CControlUI* control) {
   if (control == m_pFocus) return;
+  InvalidateFocusRing();
   if (control && (!control->IsVisible() || !control->IsEnabled() || control->GetManager() != this)) return;
   if (CControlUI* old = m_pFocus) {
     m_pFocus = nullptr;
@@ -258,6 +340,7 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
   }
   if (!control) return;
   m_pFocus = control;
+  InvalidateFocusRing();
   TEventUI e;
   e.Type = UIEVENT_SETFOCUS;
   e.pSender = control;
@@ -507,6 +590,7 @@ void CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       send(m_pEventClick ? m_pEventClick : m_pEventHover, UIEVENT_MOUSEMOVE);
       break;
     case WM_LBUTTONDOWN:
+      SetFocusVisible(false);
       m_pEventClick = hit;
       if (hit && (hit->GetControlFlags() & UIFLAG_TABSTOP)) SetFocus(hit);
       send(m_pEventClick, UIEVENT_BUTTONDOWN);
@@ -522,6 +606,7 @@ void CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       send(hit, UIEVENT_DBLCLICK);
       break;
     case WM_RBUTTONDOWN:
+      SetFocusVisible(false);
       send(hit, UIEVENT_RBUTTONDOWN);
       break;
     case WM_RBUTTONUP:
@@ -582,6 +667,7 @@ bool CPaintManagerUI::ActivateDefaultButton() {
 }
 
 void CPaintManagerUI::HandleKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_KEYDOWN) SetFocusVisible(true);
   CControlUI* focus = m_pFocus;
   if (uMsg == WM_KEYDOWN && wParam == 0x09) {
     SetNextTabControl((lParam & kKeyShiftHeld) == 0);
@@ -622,11 +708,14 @@ bool CPaintManagerUI::SetDPI(int dpi) {
   const int old = m_iDpi;
   m_iDpi = dpi;
   if (m_hWnd && IsWindow(m_hWnd)) {
+    // The limits of the old DPI must not hold the new size back.
+    SetWindowSizeLimits(m_hWnd, SIZE{}, SIZE{});
     RECT rc{};
     GetWindowRect(m_hWnd, &rc);
     MoveWindow(m_hWnd, rc.left, rc.top, RectWidth(rc) * dpi / old, RectHeight(rc) * dpi / old);
   }
   ResetDPIAssets();
+  ApplySizeLimits();
   return true;
 }
 
@@ -748,6 +837,7 @@ void CPaintManagerUI::Render(HDC hDC, const RECT& rcPaint) {
   m_bPainting = true;
   DoLayout();
   m_pRoot->Paint(hDC, rcPaint);
+  PaintFocusRing(hDC, rcPaint);
   m_bPainting = false;
 }
 
@@ -764,6 +854,7 @@ bool CPaintManagerUI::SaveToPng(const CDuiString& path) {
     DoLayout();
     RECT all{0, 0, size.cx, size.cy};
     m_pRoot->Paint(&ctx, all);
+    PaintFocusRing(&ctx, all);
   }
   if (!image.save(QString::fromUtf8(path.GetData()), "PNG")) {
     DebugOutputF("CPaintManagerUI::SaveToPng: cannot write \"%s\"", path.GetData());

@@ -71,10 +71,12 @@ class CPaintManagerUI {
   void SetInitSize(int cx, int cy);
   RECT GetCaptionRect() const { return m_rcCaption; }
   void SetCaptionRect(RECT rc) { m_rcCaption = rc; }
+  // The window's smallest and largest size (96-DPI units; 0: no limit),
+  // applied to the window at its DPI.
   SIZE GetMinInfo() const { return m_szMin; }
-  void SetMinInfo(int cx, int cy) { m_szMin = SIZE{cx, cy}; }
+  void SetMinInfo(int cx, int cy);
   SIZE GetMaxInfo() const { return m_szMax; }
-  void SetMaxInfo(int cx, int cy) { m_szMax = SIZE{cx, cy}; }
+  void SetMaxInfo(int cx, int cy);
   RECT GetSizeBox() const { return m_rcSizeBox; }
   void SetSizeBox(RECT rc) { m_rcSizeBox = rc; }
   SIZE GetRoundCorner() const { return m_szRound; }
@@ -98,8 +100,15 @@ class CPaintManagerUI {
   CControlUI* FindSubControlByClass(CControlUI* parent, const CDuiString& cls, int index = 0) const;
   std::vector<CControlUI*> FindSubControlsByClass(CControlUI* parent, const CDuiString& cls) const;
 
+  // The control under the pointer (mouse events reach it), or null.
+  CControlUI* GetHoverControl() const { return m_pEventHover; }
+
   // Focus.
   CControlUI* GetFocus() const { return m_pFocus; }
+  // The focus ring shows once the keyboard moved or used the focus, and
+  // hides again with the next press of a mouse button.
+  bool IsFocusVisible() const { return m_bFocusVisible; }
+  void SetFocusVisible(bool visible);
   void SetFocus(CControlUI* control);
   // Moves the focus to the next (or previous) visible, enabled tab stop,
   // wrapping around; false when there is none.
@@ -188,6 +197,10 @@ class CPaintManagerUI {
   void HandleKey(UINT uMsg, WPARAM wParam, LPARAM lParam);
   void FlushAsyncNotify();
   void ScheduleInit();
+  void ApplySizeLimits();
+  RECT FocusRingRect(const CControlUI* c) const;
+  void InvalidateFocusRing();
+  void PaintFocusRing(HDC hDC, const RECT& rcPaint);
   bool m_bPainting = false;
 
   std::unique_ptr<Impl> m_impl;
@@ -220,6 +233,7 @@ class CPaintManagerUI {
   bool m_bUpdateNeeded = true;
   bool m_bInitSent = false;
   bool m_bInNotify = false;
+  bool m_bFocusVisible = false;
 };
 
 }  // namespace talmi

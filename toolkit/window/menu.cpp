@@ -10,6 +10,7 @@
 #include "toolkit/draw/render.h"
 #include "toolkit/core/ui_defs.h"
 #include "toolkit/window/window_core.h"
+#include "toolkit/window/window_place.h"
 
 namespace talmi {
 namespace {
@@ -106,6 +107,9 @@ bool CMenuWnd::Show(HWND owner, CMenuWnd* parent, std::vector<MenuItem> items, P
     delete this;
     return false;
   }
+  // A pop-up of its owner (or of the parent menu): placed where it is put on
+  // every desktop, with the pointer and the keys while open.
+  SetPopupWindow(m_hWnd);
   SIZE size = Measure();
   int x = (alignment & eMenuAlignment_Right) ? pt.x - size.cx : pt.x;
   int y = (alignment & eMenuAlignment_Bottom) ? pt.y - size.cy : pt.y;
@@ -266,9 +270,45 @@ void CMenuWnd::OnKey(WPARAM vk) {
 
 void CMenuWnd::CheckFocus() {
   QWidget* active = QApplication::activeWindow();
-  for (CMenuWnd* m = Root(); m; m = m->m_sub)
-    if (active && HostOf(m->GetHWND()) == active) return;
+  for (CMenuWnd* m = Root(); m; m = m->m_sub) {
+    QWidget* host = HostOf(m->GetHWND());
+    // A pop-up never takes the activation: it closes on a press outside.
+    if (host && (host == active || (host->windowFlags() & Qt::Popup) == Qt::Popup)) return;
+  }
   CloseMenu();
+}
+
+CMenuWnd* CMenuWnd::MenuAt(POINT screen) {
+  for (CMenuWnd* m = Root(); m; m = m->m_sub) {
+    RECT rc{};
+    if (GetWindowRect(m->GetHWND(), &rc) && screen.x >= rc.left && screen.x < rc.right && screen.y >= rc.top &&
+        screen.y < rc.bottom)
+      return m;
+  }
+  return nullptr;
+}
+
+bool CMenuWnd::PointerOutside(UINT uMsg, LPARAM lParam) {
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  RECT client{};
+  GetClientRect(m_hWnd, &client);
+  if (pt.x >= 0 && pt.y >= 0 && pt.x < client.right && pt.y < client.bottom) return false;
+  // The open pop-up (the innermost menu) gets the pointer wherever it is: a
+  // point over another menu of the chain is that menu's; a press anywhere
+  // else closes the whole menu.
+  ClientToScreen(m_hWnd, &pt);
+  CMenuWnd* other = MenuAt(pt);
+  if (other && other != this) {
+    POINT local = pt;
+    RECT rc{};
+    GetWindowRect(other->GetHWND(), &rc);
+    local.x -= rc.left;
+    local.y -= rc.top;
+    other->HandleMessage(uMsg, 0, MAKELPARAM(local.x, local.y));
+  } else if (!other && (uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN)) {
+    CloseMenu();
+  }
+  return true;
 }
 
 LRESULT CMenuWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -279,6 +319,7 @@ LRESULT CMenuWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         if (owner->pm && owner->pm->GetDPI() != m_pm.GetDPI()) m_pm.SetDPI(owner->pm->GetDPI());
       return m_pm.AttachDialog(new CMenuBodyUI(this)) ? 0 : -1;
     case WM_MOUSEMOVE: {
+      if (PointerOutside(uMsg, lParam)) return 0;
       const int index = ItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       if (index < 0) return 0;
       SetHot(index);
@@ -288,10 +329,13 @@ LRESULT CMenuWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
+      if (PointerOutside(uMsg, lParam)) return 0;
       Activate(ItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
+      PointerOutside(uMsg, lParam);  // may close the menu
+      return 0;
     case WM_LBUTTONDBLCLK:
       return 0;
     case WM_KEYDOWN:

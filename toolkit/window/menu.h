@@ -1,7 +1,7 @@
 #pragma once
-// Popup menus. A menu is a top-level window of its own, opened at a screen
-// point; it closes on a choice, on Escape, or when it loses the focus to a
-// window outside the menu. A choice sends WM_MENUCLICK to the owner window
+// Popup menus. A menu is a pop-up window of its own (window_place.h),
+// opened at a screen point; it closes on a choice, on Escape, on a press
+// outside the menu, or when it loses the focus to a window outside it. A choice sends WM_MENUCLICK to the owner window
 // with wParam pointing at a MenuCmd; the menu owns the command and frees it
 // when the send returns, so the owner reads it and must not free it.
 #include <vector>
@@ -69,6 +69,12 @@ class CMenuWnd : public CWindowWnd {
   CMenuWnd* Root();
   void OnKey(WPARAM vk);
   void CheckFocus();
+  // The menu of the chain under a screen point, or null.
+  CMenuWnd* MenuAt(POINT screen);
+  // A pointer message at a point outside this menu: handed to the menu of
+  // the chain under it, or (a press over none) the menu closes. False when
+  // the point is inside this menu.
+  bool PointerOutside(UINT uMsg, LPARAM lParam);
 
   friend class CMenuBodyUI;
   CPaintManagerUI m_pm;

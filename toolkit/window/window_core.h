@@ -1,6 +1,9 @@
 #pragma once
 // Toolkit-internal: the record behind a window handle, the native widget
 // and the UI-thread message pump.
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <atomic>
 #include <map>
@@ -35,6 +38,7 @@ struct WindowCore {
   QEventLoop* modalLoop = nullptr;
   UINT closeCode = 0;
   bool closeOnDeactivate = false;
+  bool popup = false;  // a Qt popup: pointer and keys come here while it is open
   std::vector<std::shared_ptr<PendingSend>> pending;  // guarded by the registry lock
 };
 
@@ -48,6 +52,9 @@ LRESULT Deliver(const std::shared_ptr<WindowCore>& core, UINT uMsg, WPARAM wPara
 void AttachPaintManager(HWND hWnd, CPaintManagerUI* pm);
 void DetachPaintManager(HWND hWnd, CPaintManagerUI* pm);
 void InvalidateWindow(HWND hWnd, const RECT* rc);
+// The smallest and largest size the window may be given (by the user, the
+// window manager or MoveWindow); a zero size lifts the limit.
+void SetWindowSizeLimits(HWND hWnd, SIZE min, SIZE max);
 SIZE ClientSize(HWND hWnd);
 // Runs the process loop (see CPaintManagerUI::MessageLoop).
 int RunMessageLoop();
@@ -62,9 +69,12 @@ std::vector<std::shared_ptr<WindowCore>> OwnedCores(HWND owner);
 std::vector<std::shared_ptr<WindowCore>> AllCores();
 void KillAllTimers(WindowCore& core);
 
+class CToolTipWatch;
+
 class CHostWidget : public QWidget {
  public:
   explicit CHostWidget(std::weak_ptr<WindowCore> core);
+  ~CHostWidget() override;
   // Nested event handling depth: the widget is deleted only at depth 0.
   int Depth() const { return m_depth; }
 
@@ -87,8 +97,26 @@ class CHostWidget : public QWidget {
 
  private:
   LRESULT Send(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // Moving and sizing the frameless window from its caption and edges.
+  LRESULT HitTest(QPointF local);
+  bool BeginFrameDrag(QMouseEvent* e);
+  bool FollowFrameDrag(QMouseEvent* e);
+  void ShowFrameCursor(LRESULT hit);
+  bool IsPopup() const;
+
   std::weak_ptr<WindowCore> m_core;
   int m_depth = 0;
+  struct FrameDrag {
+    LRESULT hit = 0;           // HTCAPTION or an edge; 0 when none
+    QPoint pressGlobal;
+    QRect startGeometry;
+    bool started = false;      // sizing at once, moving once the pointer travelled
+    bool system = false;       // the window manager moves or sizes it
+    bool hold = false;         // a double click's second press: no move
+  } m_drag;
+  QElapsedTimer m_lastCaptionPress;
+  QPoint m_lastCaptionPoint;
+  CToolTipWatch* m_tips = nullptr;
 };
 
 }  // namespace talmi

@@ -86,6 +86,45 @@ LRESULT WindowImplBase::OnSysCommand(UINT, WPARAM, LPARAM, bool& bHandled) {
   return 0;
 }
 
+namespace {
+
+// Controls that answer a click themselves; elsewhere the caption moves the window.
+bool TakesClicks(CControlUI* c) {
+  return c->GetInterface(DUI_CTR_BUTTON) || (c->GetControlFlags() & UIFLAG_TABSTOP);
+}
+
+LRESULT EdgeAt(const RECT& client, const RECT& box, POINT pt) {
+  const bool left = box.left > 0 && pt.x < client.left + box.left;
+  const bool right = box.right > 0 && pt.x >= client.right - box.right;
+  const bool top = box.top > 0 && pt.y < client.top + box.top;
+  const bool bottom = box.bottom > 0 && pt.y >= client.bottom - box.bottom;
+  if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+  if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+  if (left) return HTLEFT;
+  if (right) return HTRIGHT;
+  return HTCLIENT;
+}
+
+}  // namespace
+
+LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool& bHandled) {
+  bHandled = true;
+  const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  RECT client{};
+  GetClientRect(m_hWnd, &client);
+  if (!IsZoomed(m_hWnd)) {
+    const LRESULT edge = EdgeAt(client, m_pm.ScaleRect(m_pm.GetSizeBox()), pt);
+    if (edge != HTCLIENT) return edge;
+  }
+  const RECT caption = m_pm.ScaleRect(m_pm.GetCaptionRect());
+  if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top &&
+      pt.y < caption.bottom) {
+    CControlUI* c = m_pm.FindControl(pt);
+    if (!c || !TakesClicks(c)) return HTCAPTION;
+  }
+  return HTCLIENT;
+}
+
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   LRESULT lRes = 0;
   if (m_pm.PreMessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
@@ -96,6 +135,7 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: lRes = OnDestroy(uMsg, wParam, lParam, handled); break;
     case WM_SIZE: lRes = OnSize(uMsg, wParam, lParam, handled); break;
     case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, handled); break;
+    case WM_NCHITTEST: lRes = OnNcHitTest(uMsg, wParam, lParam, handled); break;
     default: handled = false; break;
   }
   if (handled) return lRes;

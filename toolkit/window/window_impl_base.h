@@ -47,6 +47,9 @@ class WindowImplBase : public CWindowWnd,
   virtual LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
   virtual LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
   virtual LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+  // The skin's size box (the edges that size the window) and caption (the
+  // band that moves it, except where a control takes clicks).
+  virtual LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
   // Return / Escape handling of the pre-filter; true when consumed.
   virtual bool ResponseDefaultKeyEvent(WPARAM wParam);
 

@@ -1,6 +1,7 @@
 #include "toolkit/window/window_place.h"
 
 #include <QCursor>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -88,13 +89,34 @@ bool SetTopMost(HWND hWnd, bool topMost) {
 
 bool IsTopMost(HWND hWnd) {
   std::shared_ptr<WindowCore> core = FindCore(hWnd);
-  return core && core->host && (core->host->windowFlags() & Qt::WindowStaysOnTopHint);
+  // A pop-up lies above every other window while it is open.
+  return core && core->host && ((core->host->windowFlags() & Qt::WindowStaysOnTopHint) || core->popup);
 }
 
 bool SetCloseOnDeactivate(HWND hWnd, bool close) {
   std::shared_ptr<WindowCore> core = FindCore(hWnd);
   if (!core) return false;
   core->closeOnDeactivate = close;
+  return true;
+}
+
+bool SetPopupWindow(HWND hWnd) {
+  std::shared_ptr<WindowCore> core = FindCore(hWnd);
+  if (!core || !core->host || !IsUiThread()) return false;
+  QWidget* host = core->host;
+  const bool shown = host->isVisible();
+  core->popup = true;
+  host->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+  // The owner's native window is the pop-up's parent (Wayland places it
+  // relative to that).
+  std::shared_ptr<WindowCore> owner = FindCore(core->owner);
+  if (owner && owner->host) {
+    host->winId();
+    owner->host->winId();
+    if (host->windowHandle() && owner->host->windowHandle())
+      host->windowHandle()->setTransientParent(owner->host->windowHandle());
+  }
+  if (shown) host->show();
   return true;
 }
 

@@ -15,8 +15,15 @@ bool ClientToScreen(HWND hWnd, POINT* pt);
 bool SetTopMost(HWND hWnd, bool topMost);
 bool IsTopMost(HWND hWnd);
 // The window closes itself (WM_CLOSE with IDCANCEL) when it loses the
-// activation to another window (pop-up choosers).
+// activation to another window (pop-up choosers); as a pop-up (below), when
+// the pointer is pressed outside it.
 bool SetCloseOnDeactivate(HWND hWnd, bool close);
+// Makes a window, before it is shown, a pop-up of its owner (menus,
+// choosers): it appears where it was placed on every desktop (on Wayland as
+// the owner's pop-up, which a top-level window could not be), and takes the
+// pointer and the keys while it is open. Presses outside it reach it in
+// client coordinates outside its client area.
+bool SetPopupWindow(HWND hWnd);
 
 // Where PlaceNextTo puts the window relative to the anchor rectangle.
 enum class Anchor { Below, Above, Right, Left };

@@ -356,6 +356,13 @@ void InvalidateWindow(HWND hWnd, const RECT* rc) {
   else core->host->update();
 }
 
+void SetWindowSizeLimits(HWND hWnd, SIZE min, SIZE max) {
+  std::shared_ptr<WindowCore> core = FindCore(hWnd);
+  if (!core || !core->host || !IsUiThread()) return;
+  core->host->setMinimumSize(std::max<int>(0, min.cx), std::max<int>(0, min.cy));
+  core->host->setMaximumSize(max.cx > 0 ? max.cx : QWIDGETSIZE_MAX, max.cy > 0 ? max.cy : QWIDGETSIZE_MAX);
+}
+
 SIZE ClientSize(HWND hWnd) {
   std::shared_ptr<WindowCore> core = FindCore(hWnd);
   if (!core || !core->host) return SIZE{};

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace talmi {
@@ -91,11 +92,26 @@ std::string TempFolder() {
   return "/tmp";
 }
 
-std::string ProgramFolder() {
-  std::string v;
-  if (AbsoluteEnv("TALMI_PROGRAM_DIR", v)) return v;
-  std::string exeDir = ExecutableFolder();
+namespace {
+
+// The folder named by the program-dir file beside the executable: one
+// absolute path (a build writes the checkout's), used when it holds skin/.
+std::string NamedProgramFolder(const std::string& exeDir) {
+  std::ifstream in(exeDir + "/" + kProgramDirFileName);
+  std::string line;
+  if (!in || !std::getline(in, line)) return {};
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  if (line.empty() || line[0] != '/') return {};
+  line = StripTrailingSlashes(line);
+  return IsFolder(line + "/skin") ? line : std::string();
+}
+
+}  // namespace
+
+std::string ProgramFolderFor(const std::string& exeDir) {
   if (!exeDir.empty() && IsFolder(exeDir + "/skin")) return exeDir;
+  if (!exeDir.empty())
+    if (std::string named = NamedProgramFolder(exeDir); !named.empty()) return named;
   // <prefix>/bin/talmi-kt380 -> <prefix>/share/talmi-kt380
   if (!exeDir.empty()) {
     size_t slash = exeDir.find_last_of('/');
@@ -104,6 +120,12 @@ std::string ProgramFolder() {
     if (IsFolder(installed)) return installed;
   }
   return std::string("/usr") + kInstalledDataFolder;
+}
+
+std::string ProgramFolder() {
+  std::string v;
+  if (AbsoluteEnv("TALMI_PROGRAM_DIR", v)) return v;
+  return ProgramFolderFor(ExecutableFolder());
 }
 
 std::string ResourceRoot() { return ProgramFolder() + "/skin"; }

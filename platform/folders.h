@@ -12,10 +12,16 @@ std::string LocalAppDataFolder();
 // $TMPDIR, else /tmp.
 std::string TempFolder();
 // The folder that holds skin/, DefaultData/, Font/, SDK/: $TALMI_PROGRAM_DIR
-// when set, else beside the executable, else <prefix>/share/talmi-kt380.
+// when set, else ProgramFolderFor(the executable's folder).
 std::string ProgramFolder();
 // The folder of the running executable; empty when it cannot be found.
 std::string ExecutableFolder();
+// Beside the executable when skin/ is there; else the folder named by the
+// file "program-dir" beside it (a build writes the checkout's path there,
+// so a program started from its build folder finds the checkout's data);
+// else <prefix>/share/talmi-kt380 for an executable in <prefix>/bin.
+std::string ProgramFolderFor(const std::string& exeDir);
+inline constexpr const char* kProgramDirFileName = "program-dir";
 // ProgramFolder() + "/skin".
 std::string ResourceRoot();
 // LocalAppDataFolder() + "/TALMI KT-380 Device"; created when create is set.

@@ -108,5 +108,39 @@ TEST_F(FolderCreation, MakeFoldersCreatesParentsAndRefusesAFileInTheWay) {
   EXPECT_FALSE(MakeFolders(""));
 }
 
+// A program started from its build folder finds the checkout named by the
+// "program-dir" file beside it; data beside the program comes first, and a
+// file that names no usable folder is passed over.
+TEST_F(FolderCreation, TheProgramDirFileNamesTheDataFolder) {
+  const std::string bin = Root() + "/build/app", checkout = Root() + "/checkout";
+  ASSERT_TRUE(MakeFolders(bin));
+  ASSERT_TRUE(MakeFolders(checkout + "/skin"));
+  auto name = [&](const std::string& text) {
+    std::FILE* f = std::fopen((bin + "/" + kProgramDirFileName).c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  };
+  const std::string fallback = "/usr/share/talmi-kt380";
+  EXPECT_EQ(ProgramFolderFor(bin), fallback);  // no file yet
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {checkout + "\n", checkout},
+      {checkout + "/\r\n", checkout},
+      {"checkout\n", fallback},            // relative
+      {Root() + "/nowhere\n", fallback},   // no such folder
+      {Root() + "/build\n", fallback},     // a folder without skin/
+      {"", fallback},
+  };
+  for (const auto& c : cases) {
+    name(c.text);
+    EXPECT_EQ(ProgramFolderFor(bin), c.expected) << c.text;
+  }
+  name(checkout + "\n");
+  ASSERT_TRUE(MakeFolders(bin + "/skin"));
+  EXPECT_EQ(ProgramFolderFor(bin), bin);
+}
+
 }  // namespace
 }  // namespace talmi

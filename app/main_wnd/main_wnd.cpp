@@ -17,8 +17,11 @@ namespace {
 std::atomic<HWND> g_mainWindow{nullptr};
 
 // Step 11: pop-up, visible, clip siblings and children, caption, system
-// menu, minimise box; 800 x 572 until the first re-size.
-constexpr DWORD kMainStyle = 0x96CA0000;
+// menu, minimise box; 800 x 572 until the first re-size. This platform adds
+// the sizing frame and the maximise box: the window grows from its edges
+// (never below the re-size rule's size, the skin's mininfo) and a double
+// click on its caption maximises it.
+constexpr DWORD kMainStyle = 0x96CA0000 | WS_THICKFRAME | WS_MAXIMIZEBOX;
 constexpr int kCreateWidth = 800;
 constexpr int kCreateHeight = 572;
 constexpr const char* kTitleBarNames[] = {"closebtn", "maxbtn", "restorebtn", "minbtn", "skinbtn",

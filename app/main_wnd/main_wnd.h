@@ -193,9 +193,11 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   // The skin chooser's broadcast: the background of "root".
   bool Receive(SkinChangedParam param) override;
 
-  // Re-size (timer 1011, display change, tray restore).
+  // Re-size (timer 1011, display change, tray restore): the DPI for the
+  // work area and the window at 1000 x 640 times DPI/96, centred; a larger
+  // size the user gave it stays while the DPI stays and it fits.
   void Resize();
-  // Hides to the tray (closebtn), or minimises where there is no tray.
+  // Hides to the tray (closebtn); where there is no tray, ends the program.
   void HideToTray();
 
  private:
@@ -227,6 +229,8 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   void UpdateNoDeviceHint();
   void OnDeviceSelected(CControlUI* sender);
   void SelectNeighbour(int step);
+  // After the first scan pass: the device shown last, else the first one.
+  void SelectStartPage();
   void SetWindowHiddenOnPages(bool hidden);
   void BringToFront();
   void UpdateTrayTooltip();
@@ -241,6 +245,7 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   void OnCopyData(const COPYDATASTRUCT* cds);
   void OnReceiverLinkState(int entry, int up);
   void OnDpiChanged(WPARAM wParam, LPARAM lParam);
+  bool KeepsUserSize(int dpi, const RECT& area) const;
   void OnGameMessage(WPARAM wParam, LPARAM lParam);
   void SetLightingControl(bool on, bool broadcast);
   void ApplyHostLighting(bool on);
@@ -308,11 +313,13 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
     int kind = 0;
     int role = 0;
   } m_selected;
+  bool m_selectingEntry = false;  // the strip selects an entry itself
 
   bool m_lightingControl = true;
   std::atomic<bool> m_hookMessagesEnabled{true};
   bool m_windowActive = false;
   int m_dpi = 96;
+  bool m_sized = false;  // the re-size rule has sized the window once
   bool m_displayChanged = false;
   bool m_firstPassShown = false;
   bool m_trayHost = false;

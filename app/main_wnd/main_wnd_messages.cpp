@@ -58,18 +58,38 @@ int ChooseWindowDpi(const RECT& workArea) {
   return 96;
 }
 
+bool CMainWnd::KeepsUserSize(int dpi, const RECT& area) const {
+  // A size the user gave the window (larger than the rule's) stays while
+  // the DPI stays and the window still fits its work area.
+  if (!m_sized || dpi != m_dpi || IsZoomed(m_hWnd)) return false;
+  RECT rc{};
+  GetWindowRect(m_hWnd, &rc);
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  return w >= kBaseWidth * dpi / 96 && h >= kBaseHeight * dpi / 96 && w <= area.right - area.left &&
+         h <= area.bottom - area.top && rc.left >= area.left && rc.top >= area.top && rc.right <= area.right &&
+         rc.bottom <= area.bottom;
+}
+
 void CMainWnd::Resize() {
   const bool wasIconic = IsIconic(m_hWnd);
   const bool wasShown = IsWindowVisible(m_hWnd) && !wasIconic;
   if (wasIconic) talmi::ShowWindow(m_hWnd, SW_RESTORE);
   const RECT area = m_config.workArea ? m_config.workArea(m_hWnd) : GetMonitorWorkArea(m_hWnd);
-  m_dpi = ChooseWindowDpi(area);
-  CPaintManagerUI::SetAllDPI(96);
-  RECT rc{};
-  GetWindowRect(m_hWnd, &rc);
-  MoveWindow(m_hWnd, rc.left, rc.top, kBaseWidth, kBaseHeight);
-  CPaintManagerUI::SetAllDPI(m_dpi);
-  CenterWindow();
+  const int dpi = ChooseWindowDpi(area);
+  if (!KeepsUserSize(dpi, area)) {
+    // Maximised, the window is sized underneath and maximised again.
+    const bool wasZoomed = IsZoomed(m_hWnd);
+    if (wasZoomed) talmi::ShowWindow(m_hWnd, SW_RESTORE);
+    m_dpi = dpi;
+    CPaintManagerUI::SetAllDPI(96);
+    RECT rc{};
+    GetWindowRect(m_hWnd, &rc);
+    MoveWindow(m_hWnd, rc.left, rc.top, kBaseWidth, kBaseHeight);
+    CPaintManagerUI::SetAllDPI(m_dpi);
+    CenterWindow();
+    if (wasZoomed) talmi::ShowWindow(m_hWnd, SW_SHOWMAXIMIZED);
+    m_sized = true;
+  }
   // A minimised window goes back to the taskbar, not out of reach.
   if (wasIconic) {
     talmi::ShowWindow(m_hWnd, SW_MINIMIZE);
@@ -178,6 +198,7 @@ bool CMainWnd::HandleRegisteredMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, 
     const bool firstPass = !m_firstPassShown && wParam == 0 && lParam == 0;
     if (firstPass) {
       m_firstPassShown = true;
+      SelectStartPage();
       if (!m_config.screenshotPath.empty()) SetTimer(m_hWnd, kTimerScreenshot, 300);
       if (m_config.startHidden) {
         if (!m_trayHost) talmi::ShowWindow(m_hWnd, SW_MINIMIZE);

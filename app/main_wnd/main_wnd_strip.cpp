@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/main_wnd/main_wnd.h"
+#include "app/main_wnd/start_page.h"
 #include "app/startup/app_messages.h"
 #include "devices/orvane_usb_device.h"
 #include "platform/debug_output.h"
@@ -21,6 +22,11 @@ constexpr const char* kNoDeviceTitleKey = "%[no_device_title]";
 
 COrvaneUSBDevice* PageOf(CDeviceOptionUI* entry) {
   return entry ? dynamic_cast<COrvaneUSBDevice*>(entry->GetPage()) : nullptr;
+}
+
+PageKind PageKindOfEntry(const CDeviceOptionUI* entry) {
+  const DeviceKindInfo* info = entry ? FindDeviceKind(uint16_t(entry->GetKind())) : nullptr;
+  return info ? info->page : PageKind::None;
 }
 
 }  // namespace
@@ -88,7 +94,10 @@ void CMainWnd::ShowStripEntry(int index, bool visible, bool select) {
       powers->SetVisible(entry->GetPowerIndex() >= 0);
       if (entry->GetPowerIndex() >= 0) powers->SelectItem(entry->GetPowerIndex());
     }
+    // Not the user's pick: the strip's own choice is not remembered.
+    m_selectingEntry = true;
     entry->Select(true);
+    m_selectingEntry = false;
     m_selected = {index, entry->GetKind(), entry->GetRole()};
   }
   // 2.-3. The hint.
@@ -135,6 +144,8 @@ void CMainWnd::UpdateNoDeviceHint() {
   if (!hint) return;
   const bool none = CountShownEntries().second == 0;
   hint->SetVisible(none);
+  // The hint lies over the skin's background, not over a page.
+  if (CTabLayoutUI* pages = Tab(kPageSwitchName)) pages->SetVisible(!none);
   // No battery of a device that is not there.
   if (CTabLayoutUI* powers = Tab(kPowerSwitchName); powers && none) powers->SetVisible(false);
   const bool denied = m_scanner && m_scanner->PermissionDenied();
@@ -164,6 +175,17 @@ void CMainWnd::RunActivation() {
   BringToFront();
 }
 
+void CMainWnd::SelectStartPage() {
+  const auto entries = Entries();
+  std::vector<PageKind> kinds;
+  for (CDeviceOptionUI* e : entries) kinds.push_back(e && e->IsVisible() ? PageKindOfEntry(e) : PageKind::None);
+  const int target = ChooseStartEntry(kinds, RememberedShownPage());
+  if (target < 0 || entries[size_t(target)]->IsSelected()) return;
+  for (CDeviceOptionUI* e : entries)
+    if (e && e->IsSelected()) e->Select(false);
+  ShowStripEntry(target, true, true);
+}
+
 void CMainWnd::OnDeviceSelected(CControlUI* sender) {
   // The sender is the entry's "device_select" option; its entry is above it.
   CDeviceOptionUI* entry = nullptr;
@@ -171,6 +193,7 @@ void CMainWnd::OnDeviceSelected(CControlUI* sender) {
     entry = static_cast<CDeviceOptionUI*>(c->GetInterface(kDeviceOptionClass));
   if (!entry || !entry->IsSelected()) return;
   m_selected = {EntryIndex(entry), entry->GetKind(), entry->GetRole()};
+  if (!m_selectingEntry) RememberShownPage(PageKindOfEntry(entry));
   CTabLayoutUI* powers = Tab(kPowerSwitchName);
   if (!powers) return;
   powers->SetVisible(entry->GetPowerIndex() >= 0);
@@ -188,6 +211,7 @@ void CMainWnd::SelectNeighbour(int step) {
     if (!entries[size_t(i)] || !entries[size_t(i)]->IsVisible()) continue;
     entries[size_t(current)]->Select(false);
     ShowStripEntry(i, true, true);
+    RememberShownPage(PageKindOfEntry(entries[size_t(i)]));
     return;
   }
 }

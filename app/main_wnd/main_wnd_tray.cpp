@@ -14,18 +14,22 @@ namespace {
 constexpr UINT kTrayMenuDelayMs = 10;
 constexpr UINT kTrayTipRefreshMs = 5000;
 constexpr int kBottomTaskbarLift = 20;
+constexpr const char* kCloseTipNoTray = "%[msg_close_tip_text]";
 
 }  // namespace
 
 void CMainWnd::CreateTray() {
   m_trayHost = m_tray.CreateTrayIcon(m_hWnd, kAppIconResource, kMainWndTitle, UIMSG_TRAYICON, 1) ||
                m_config.assumeTrayHost;
+  // Without a tray the close button ends the program: its tip says so.
+  if (CControlUI* close = FindControl("closebtn"); close && !m_trayHost) close->SetToolTip(kCloseTipNoTray);
 }
 
 void CMainWnd::HideToTray() {
   if (!m_trayHost) {
-    // Without a notification area a hidden window could never be got back.
-    talmi::ShowWindow(m_hWnd, SW_MINIMIZE);
+    // Without a notification area a hidden window could never be got back;
+    // the close button ends the program, as it does in other programs there.
+    Close(0);
     return;
   }
   ShowWindow(false, false);

@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kSimulate = "--simulate=";
 constexpr std::string_view kScreenshot = "--screenshot=";
 constexpr std::string_view kExitAfter = "--exit-after=";
+constexpr std::string_view kLayoutReport = "--layout-report=";
 
 // Flags without a value, and the field each sets.
 struct Flag {
@@ -82,6 +83,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) 
       rc = ParseSimulatedNames(arg.substr(kSimulate.size()), out, error);
     } else if (StartsWith(arg, kScreenshot) && arg.size() > kScreenshot.size()) {
       out.screenshot = std::string(arg.substr(kScreenshot.size()));
+    } else if (StartsWith(arg, kLayoutReport) && arg.size() > kLayoutReport.size()) {
+      out.layoutReport = std::string(arg.substr(kLayoutReport.size()));
     } else if (StartsWith(arg, kExitAfter)) {
       rc = ParseExitAfter(arg.substr(kExitAfter.size()), out, error);
     } else {
@@ -103,6 +106,7 @@ std::string AppUsage(const char* argv0) {
          "  --hidden            start in the tray\n"
          "  --screenshot=FILE   save the main window as PNG after the first device scan\n"
          "  --exit-after=MS     close the program after MS milliseconds\n"
+         "  --layout-report=FILE  keep a JSON account of what the windows show (for tests)\n"
          "  --udev-rule         print the udev rule for every known device ID and exit\n"
          "  --check             command-line check of the (simulated) devices and exit\n"
          "  --version           print the version and exit\n"

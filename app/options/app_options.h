@@ -12,6 +12,7 @@ struct AppOptions {
   bool debug = false;
   bool hidden = false;        // start in the tray
   std::string screenshot;     // save the main window after the first pass
+  std::string layoutReport;   // keep what the windows show in this JSON file
   int exitAfterMs = -1;       // close the program after this long
   bool udevRule = false;      // print the udev rule and exit
   bool version = false;

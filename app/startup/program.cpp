@@ -1,6 +1,7 @@
 #include "app/startup/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/discovery/device_file.h"
@@ -11,6 +12,7 @@
 #include "app/startup/private_fonts.h"
 #include "app/startup/simulated_devices.h"
 #include "platform/debug_output.h"
+#include "platform/desktop_portal.h"
 #include "platform/folders.h"
 #include "platform/hid_backend.h"
 #include "platform/named_mutex.h"
@@ -18,6 +20,7 @@
 #include "sim/sim_bus.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
+#include "toolkit/window/layout_report.h"
 #include "toolkit/window/toolkit_app.h"
 
 namespace talmi {
@@ -31,6 +34,16 @@ struct ToolkitScope {
   ~ToolkitScope() { ShutdownToolkit(); }
 };
 constexpr const char* kResourceIndex = "res.xml";
+constexpr const char* kQtThemeVariable = "QT_QPA_PLATFORMTHEME";
+constexpr const char* kPortalTheme = "xdgdesktopportal";
+
+// The desktop's own file dialogs come through its portal, which Qt reaches
+// with its portal theme; a theme the user chose stays. Before the UI
+// application exists: Qt reads the variable once.
+void PreferDesktopDialogs() {
+  if (std::getenv(kQtThemeVariable)) return;
+  if (DesktopPortalAvailable()) setenv(kQtThemeVariable, kPortalTheme, 1);
+}
 
 // Steps 6-7: the skin folder and its resource index.
 bool PrepareSkin() {
@@ -54,12 +67,14 @@ std::vector<DeviceIds> ProgramDeviceIds(const AppOptions& options) {
 
 int RunProgram(const AppOptions& options, int& argc, char** argv) {
   if (options.debug) SetDebugOutputEnabled(true);
+  PreferDesktopDialogs();
   // The UI application comes first here: fonts are added through it.
   if (!InitToolkit(argc, argv)) {
     std::fprintf(stderr, "no display: the window cannot be shown\n");
     return kExitFailure;
   }
   ToolkitScope toolkit;
+  if (!options.layoutReport.empty()) EnableLayoutReport(options.layoutReport);
   // 1. Fonts.
   CPrivateFonts fonts;
   fonts.Load(ProgramFolder());

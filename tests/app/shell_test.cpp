@@ -59,16 +59,6 @@ TEST_F(Shell, CloseButtonHidesToTheTrayAndTheProgramKeepsRunning) {
   EXPECT_TRUE(WaitFor([&] { return Visible(); }));
 }
 
-TEST_F(Shell, WithoutATrayTheCloseButtonMinimisesInsteadOfHiding) {
-  Open();
-  ASSERT_FALSE(wnd->HasTrayHost());
-  ASSERT_TRUE(WaitFor([&] { return Visible(); }));
-  Notify("click", Find("closebtn"));
-  ProcessUiEvents();
-  EXPECT_TRUE(IsIconic(wnd->GetHWND()));
-  EXPECT_TRUE(IsWindow(wnd->GetHWND()));
-}
-
 TEST_F(Shell, HiddenStartStaysInTheTrayOrStartsMinimisedWithoutOne) {
   for (bool tray : {true, false}) {
     SCOPED_TRACE(tray);

@@ -36,7 +36,7 @@ TEST(AppOptions, EveryOptionParsesAndBadOnesAreNamed) {
   std::string error;
   ASSERT_EQ(Parse({"--simulate=keyboard,keyboard-receiver,mouse,mouse-receiver,pad,headset",
                    "--debug", "--hidden",
-                   "--screenshot=/tmp/x.png", "--exit-after=250"},
+                   "--screenshot=/tmp/x.png", "--exit-after=250", "--layout-report=/tmp/l.json"},
                   o, error),
             1);
   EXPECT_EQ(o.simulate, (std::vector<std::string>{"keyboard", "keyboard-receiver", "mouse",
@@ -45,6 +45,7 @@ TEST(AppOptions, EveryOptionParsesAndBadOnesAreNamed) {
   EXPECT_TRUE(o.hidden);
   EXPECT_EQ(o.screenshot, "/tmp/x.png");
   EXPECT_EQ(o.exitAfterMs, 250);
+  EXPECT_EQ(o.layoutReport, "/tmp/l.json");
   const struct {
     const char* arg;
     const char* error;
@@ -52,7 +53,8 @@ TEST(AppOptions, EveryOptionParsesAndBadOnesAreNamed) {
              {"--simulate=keyboard,toaster", "unknown simulated device: toaster"},
              {"--exit-after=soon", "bad value for --exit-after: soon"},
              {"--exit-after=-1", "bad value for --exit-after: -1"},
-             {"--screenshot=", "unknown option: --screenshot="}};
+             {"--screenshot=", "unknown option: --screenshot="},
+             {"--layout-report=", "unknown option: --layout-report="}};
   for (const auto& b : bad) {
     AppOptions x;
     EXPECT_LT(Parse({b.arg}, x, error), 0) << b.arg;

@@ -40,7 +40,7 @@ std::string KeyBlockXml() {
     const PixelRect g = KeyGlowRect(k), c = KeyCapRect(k);
     std::snprintf(line, sizeof line,
                   "  <DeviceKeyButton name=\"light_%d\" float=\"true\" pos=\"%d,%d,%d,%d\" mouse=\"false\" "
-                  "borderround=\"8,8\" bkcolor=\"%s\"/>\n",
+                  "keyboard=\"false\" borderround=\"8,8\" bkcolor=\"%s\"/>\n",
                   k.key, g.left, g.top, g.right, g.bottom, kGlowColour);
     xml += line;
     std::snprintf(line, sizeof line,

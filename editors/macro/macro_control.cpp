@@ -43,8 +43,9 @@ constexpr const char* kMacroPatterns = "*.mac;";
 }  // namespace
 
 CMacroControlUI::CMacroControlUI() : m_tick(SteadyTick) {
-  m_chooser = [this](bool save, const std::string&) {
+  m_chooser = [this](bool save, const std::string& name) {
     FileDialogRequest r;
+    r.suggestedName = save ? name : "";
     r.owner = m_pManager ? m_pManager->GetPaintWindow() : nullptr;
     r.save = save;
     r.filterName = kMacroFilter;
@@ -84,6 +85,11 @@ void CMacroControlUI::DoInit() {
   EnableMacroControls(false);
   if (CControlUI* stop = Child(kBtnStop)) stop->SetVisible(false);
   ShowCaptureSource();
+}
+
+void CMacroControlUI::SetVisible(bool visible) {
+  CVerticalLayoutUI::SetVisible(visible);
+  if (visible && !m_library && Host()) LoadList();
 }
 
 void CMacroControlUI::DoEvent(TEventUI& event) {

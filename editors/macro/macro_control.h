@@ -50,6 +50,9 @@ class CMacroControlUI : public CVerticalLayoutUI, public CNotifyPump {
   CDuiString GetClass() const override;
   void* GetInterface(const char* name) override;
   void DoInit() override;
+  // Showing the editor the first time reads the library: macros kept from
+  // an earlier run are listed at once.
+  void SetVisible(bool visible = true) override;
   void DoEvent(TEventUI& event) override;
 
   // Page set-up: reads the library of the host's folder into the name list.

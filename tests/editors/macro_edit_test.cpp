@@ -87,6 +87,21 @@ TEST_F(MacroEditTest, AMovedRowKeepsItsTypedDelay) {
   EXPECT_EQ(MacroFile(0)["Events"][2]["Delay"].asString(), "777");
 }
 
+// Macros kept from an earlier run are listed when the editor shows, though
+// no page set-up read them.
+TEST_F(MacroEditTest, ShowingTheEditorListsTheMacrosKept) {
+  {
+    CMacroLibrary lib(folder_);
+    ASSERT_EQ(lib.AddMacro(), 1);
+    ASSERT_EQ(lib.AddMacro(), 1);
+  }
+  Open(1000, 460, false);
+  editor_->SetVisible(false);
+  EXPECT_EQ(Names()->GetCount(), 0);
+  editor_->SetVisible(true);
+  EXPECT_EQ(Names()->GetCount(), 2);
+}
+
 TEST_F(MacroEditTest, DeletesOneRowOrAll) {
   OpenWith("BCD");
   ClickRow(Actions(), 1);

@@ -138,7 +138,9 @@ class MacroEditorTest : public TempUserFolders {
     TempUserFolders::TearDown();
   }
 
-  void Open(int cx = 1000, int cy = 460) {
+  // load: the page's set-up reads the library at once; without it the
+  // editor reads it when it is first shown.
+  void Open(int cx = 1000, int cy = 460, bool load = true) {
     const std::string skin = "<Window size=\"" + std::to_string(cx) + "," + std::to_string(cy) +
                              "\"><Font id=\"0\" size=\"14\" default=\"true\"/><Font id=\"4\" size=\"16\"/>"
                              "<Font id=\"8\" size=\"12\"/>"
@@ -159,7 +161,7 @@ class MacroEditorTest : public TempUserFolders {
       chooserSaves_.push_back(save);
       return chosenPath_;
     });
-    editor_->LoadList();
+    if (load) editor_->LoadList();
     Layout();
   }
   void Layout() { w_->wnd.GetPaintManager().DoLayout(true); }

@@ -53,6 +53,8 @@ CSkinFrame* CSkinFrame::Open(HWND mainWnd, const RECT& anchor, std::string userF
   frame->SetIcon(kSkinFrameIcon);
   frame->m_pm.SetDPI(dpi);
   frame->PlaceUnder(mainWnd, anchor);
+  // A pop-up under its button on every desktop; a press elsewhere closes it.
+  SetPopupWindow(frame->GetHWND());
   SetCloseOnDeactivate(frame->GetHWND(), true);
   frame->ShowWindow(true, true);
   return frame;
@@ -117,7 +119,11 @@ void CSkinFrame::ChooseCustomPicture() {
     std::lock_guard<std::mutex> g(g_dialogLock);
     dialog = Dialog();
   }
+  // The pop-up would keep the pointer from the dialog: it goes first.
+  SetCloseOnDeactivate(m_hWnd, false);
+  ShowWindow(false, false);
   const std::string file = dialog ? dialog() : DesktopPictureDialog();
+  Close(IDCANCEL);
   if (file.empty()) return;
   // A file that is no picture would leave the window without a background.
   const SIZE size = CRenderEngine::GetImageSize(&m_pm, file);

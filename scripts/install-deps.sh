@@ -11,8 +11,9 @@ PACKAGES=(
   libsystemd-dev dbus
   umockdev libumockdev-dev
   libcurl4-openssl-dev
-  xvfb xauth
+  xvfb xauth openbox
   libxi-dev libx11-dev libxtst-dev
+  qt6-xdgdesktopportal-platformtheme qt6-translations-l10n
   fonts-noto-cjk fonts-noto-core
   # The audio library (SDK/) and its tests against a real PipeWire: the
   # server, its session manager, pw-dump/pw-cli/pw-cat, the filter modules,

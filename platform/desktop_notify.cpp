@@ -3,22 +3,11 @@
 #include <systemd/sd-bus.h>
 
 #include "platform/debug_output.h"
+#include "platform/session_bus.h"
 
 namespace talmi {
 
 namespace {
-
-sd_bus* OpenBus(const std::string& address) {
-  sd_bus* bus = nullptr;
-  if (address.empty()) return sd_bus_open_user(&bus) >= 0 ? bus : nullptr;
-  if (sd_bus_new(&bus) < 0) return nullptr;
-  if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
-      sd_bus_start(bus) < 0) {
-    sd_bus_unref(bus);
-    return nullptr;
-  }
-  return bus;
-}
 
 // Notify(app_name s, replaces_id u, app_icon s, summary s, body s,
 //        actions as, hints a{sv}, expire_timeout i)
@@ -36,7 +25,7 @@ int AppendArguments(sd_bus_message* m, const DesktopNotification& n) {
 }  // namespace
 
 int SendDesktopNotification(const DesktopNotification& n, const std::string& busAddress) {
-  sd_bus* bus = OpenBus(busAddress);
+  sd_bus* bus = OpenSessionBus(busAddress);
   if (!bus) {
     DebugOutput("desktop notification: no session bus");
     return 0;

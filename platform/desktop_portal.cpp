@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/session_bus.h"
+
 namespace talmi {
 namespace {
 
@@ -11,18 +13,6 @@ constexpr uint64_t kAskUsec = 500 * 1000;  // the bus answers at once or is stuc
 constexpr const char* kBusService = "org.freedesktop.DBus";
 constexpr const char* kBusPath = "/org/freedesktop/DBus";
 constexpr const char* kBusInterface = "org.freedesktop.DBus";
-
-sd_bus* OpenBus(const std::string& address) {
-  sd_bus* bus = nullptr;
-  if (address.empty()) return sd_bus_open_user(&bus) >= 0 ? bus : nullptr;
-  if (sd_bus_new(&bus) < 0) return nullptr;
-  if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
-      sd_bus_start(bus) < 0) {
-    sd_bus_unref(bus);
-    return nullptr;
-  }
-  return bus;
-}
 
 bool HasOwner(sd_bus* bus) {
   sd_bus_message* call = nullptr;
@@ -53,7 +43,7 @@ bool CanBeStarted(sd_bus* bus) {
 }  // namespace
 
 bool DesktopPortalAvailable(const std::string& busAddress) {
-  sd_bus* bus = OpenBus(busAddress);
+  sd_bus* bus = OpenSessionBus(busAddress);
   if (!bus) return false;
   const bool available = HasOwner(bus) || CanBeStarted(bus);
   sd_bus_flush_close_unref(bus);

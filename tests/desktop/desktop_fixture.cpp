@@ -51,6 +51,19 @@ void DesktopTest::ShowTab(const std::string& tab) {
   session.Settle();
 }
 
+void DesktopTest::ClickFirstRow(const std::string& list) {
+  const std::optional<Control> c = session.WaitControl(list);
+  ASSERT_TRUE(c) << list;
+  session.X().Click(c->shown.left + 40, c->shown.top + (4 + 15) * session.ExpectedDpi() / 96);
+  session.Settle();
+}
+
+void DesktopTest::SelectSeededMacro() {
+  ShowTab("macro_Op_tab");
+  ClickFirstRow("macro_name_list");
+  ASSERT_TRUE(session.WaitControl("macro_btn_export")) << "the seeded macro was not selected";
+}
+
 Json::Value DesktopTest::StoredKeyboardProfile() {
   const std::string folder = session.DataFolder() + "/keyboard/";
   const Json::Value list = ReadJson(folder + "ProfileList.ini");

@@ -39,6 +39,10 @@ class DesktopTest : public testing::Test {
   Json::Value StoredKeyboardProfile();
   // Lays down one macro ("Seeded", three keys pressed and released).
   static void SeedMacro(const std::string& dataFolder);
+  // Shows the macro tab and picks the seeded macro in its list.
+  void SelectSeededMacro();
+  // Clicks the first row of a list control (96-DPI rows of 30 in an inset of 4).
+  void ClickFirstRow(const std::string& list);
   static std::string SeededMacroFile(const std::string& dataFolder);
 
   DesktopSession session;

@@ -41,12 +41,7 @@ TEST_P(Pages, TheMacroEditorsButtonsAreReachable) {
   SessionOptions options;
   options.seed = SeedMacro;
   Begin(GetParam(), options);
-  ShowTab("macro_Op_tab");
-  const std::optional<Control> names = session.WaitControl("macro_name_list");
-  ASSERT_TRUE(names);
-  const int dpi = session.ExpectedDpi();
-  session.X().Click(names->shown.left + 40, names->shown.top + (4 + 15) * dpi / 96);
-  ASSERT_TRUE(session.WaitControl("macro_btn_export")) << "the seeded macro was not selected";
+  SelectSeededMacro();
   const ReportWindow w = session.Main();
   for (const char* name : kMacroButtons) {
     const Control* c = w.Find(name);
@@ -56,10 +51,7 @@ TEST_P(Pages, TheMacroEditorsButtonsAreReachable) {
   }
   ExpectInside(w, "macro_|mouse_");
   Shot("macro_editor");
-  const std::optional<Control> actions = session.WaitControl("macro_action_list");
-  ASSERT_TRUE(actions);
-  session.X().Click(actions->shown.left + 60, actions->shown.top + (4 + 15) * dpi / 96);
-  session.Settle();
+  ClickFirstRow("macro_action_list");
   ASSERT_TRUE(session.ClickControl("macro_btn_delete"));
   EXPECT_TRUE(session.WaitFor([&](const Report&) {
     return ReadJson(SeededMacroFile(session.DataFolder()))["Events"].size() == 5;
@@ -160,10 +152,7 @@ TEST_F(DesktopTest, TheFileDialogIsDarkTranslatedAndStartsAtHome) {
   SessionOptions options;
   options.seed = SeedMacro;
   Begin(kSmallGerman, options);
-  ShowTab("macro_Op_tab");
-  const std::optional<Control> names = session.WaitControl("macro_name_list");
-  ASSERT_TRUE(names);
-  session.X().Click(names->shown.left + 40, names->shown.top + 4 + 15);
+  SelectSeededMacro();
   ASSERT_TRUE(session.ClickControl("macro_btn_export"));
   Report r;
   ASSERT_TRUE(session.WaitFor([](const Report& q) {

@@ -167,11 +167,7 @@ TEST_F(DesktopTest, TheMacroActionMenuIsUsedWithTheMouse) {
   SessionOptions options;
   options.seed = SeedMacro;
   Begin(kSmallEnglish, options);
-  ShowTab("macro_Op_tab");
-  const std::optional<Control> names = session.WaitControl("macro_name_list");
-  ASSERT_TRUE(names);
-  session.X().Click(names->shown.left + 40, names->shown.top + 4 + 15);
-  session.Settle();
+  SelectSeededMacro();
   const std::optional<Control> actions = session.WaitControl("macro_action_list");
   ASSERT_TRUE(actions);
   session.X().DoubleClick(actions->shown.left + 60, actions->shown.top + 4 + 15);

@@ -231,23 +231,20 @@ bool CTabLayoutUI::SelectItem(int index) {
 bool CTabLayoutUI::SelectItem(CControlUI* control) { return SelectItem(GetItemIndex(control)); }
 
 // A tab layout is as small as the page it shows allows.
-int CTabLayoutUI::GetMinHeight() const {
-  const int own = CControlUI::GetMinHeight();
+int CTabLayoutUI::PageMinimum(bool vertical) const {
+  const Axis ax{vertical};
+  const int own = vertical ? CControlUI::GetMinHeight() : CControlUI::GetMinWidth();
   CControlUI* page = GetItemAt(m_iCurSel);
   if (!page || !page->IsVisible()) return own;
   const RECT inset = GetInset(), pad = page->GetPadding();
-  const int need = std::max(page->GetMinHeight(), page->GetFixedHeight());
-  return need > 0 ? std::max(own, need + inset.top + inset.bottom + pad.top + pad.bottom) : own;
+  const int need = std::max(ax.MinMain(page), ax.Main(SIZE{page->GetFixedWidth(), page->GetFixedHeight()}));
+  if (need <= 0) return own;
+  return std::max(own, need + ax.PadBefore(inset) + ax.PadAfter(inset) + ax.PadBefore(pad) + ax.PadAfter(pad));
 }
 
-int CTabLayoutUI::GetMinWidth() const {
-  const int own = CControlUI::GetMinWidth();
-  CControlUI* page = GetItemAt(m_iCurSel);
-  if (!page || !page->IsVisible()) return own;
-  const RECT inset = GetInset(), pad = page->GetPadding();
-  const int need = std::max(page->GetMinWidth(), page->GetFixedWidth());
-  return need > 0 ? std::max(own, need + inset.left + inset.right + pad.left + pad.right) : own;
-}
+int CTabLayoutUI::GetMinHeight() const { return PageMinimum(true); }
+
+int CTabLayoutUI::GetMinWidth() const { return PageMinimum(false); }
 
 void CTabLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   // Only the selected page is visible; the container places it in the inset.

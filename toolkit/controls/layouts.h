@@ -40,6 +40,7 @@ class CTabLayoutUI : public CContainerUI {
   int GetMinWidth() const override;
 
  private:
+  int PageMinimum(bool vertical) const;
   int m_iCurSel = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "toolkit/core/control.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "toolkit/core/attr_parse.h"
@@ -373,6 +375,30 @@ void CControlUI::PaintBorder(HDC hDC) {
   DWORD color = (m_bFocused && ColorAlpha(m_dwFocusBorderColor)) ? m_dwFocusBorderColor : m_dwBorderColor;
   if (ColorAlpha(color) == 0) return;
   CRenderEngine::DrawBorder(hDC, m_rcItem, size, color, GetBorderRound().cx);
+}
+
+bool IsShownInTree(const CControlUI* c) {
+  for (; c; c = c->GetParent())
+    if (!c->IsVisible()) return false;
+  return true;
+}
+
+bool IsEnabledInTree(const CControlUI* c) {
+  for (; c; c = c->GetParent())
+    if (!c->IsEnabled()) return false;
+  return true;
+}
+
+RECT ShownPart(const CControlUI* c) {
+  RECT r = c->GetPos();
+  for (const CControlUI* p = c->GetParent(); p; p = p->GetParent()) {
+    const RECT& pr = p->GetPos();
+    r = RECT{std::max(r.left, pr.left), std::max(r.top, pr.top), std::min(r.right, pr.right),
+             std::min(r.bottom, pr.bottom)};
+  }
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
 }
 
 }  // namespace talmi

@@ -199,4 +199,12 @@ class CControlUI {
   std::vector<NotifyHook> m_notifyHooks;
 };
 
+// Visible itself and in every parent (what is on screen when painted).
+bool IsShownInTree(const CControlUI* c);
+// Enabled itself and in every parent (what a click reaches).
+bool IsEnabledInTree(const CControlUI* c);
+// The part of the control its parents let show (scrolled lists, clipping
+// containers); empty when none shows.
+RECT ShownPart(const CControlUI* c);
+
 }  // namespace talmi

@@ -265,23 +265,6 @@ namespace {
 constexpr int kFocusRingWidth = 2;
 constexpr int kFocusRingGap = 1;
 
-bool IsShown(const CControlUI* c) {
-  for (; c; c = c->GetParent())
-    if (!c->IsVisible()) return false;
-  return true;
-}
-
-// What of the control its scrolling or clipping parents let show.
-RECT VisiblePart(const CControlUI* c) {
-  RECT r = c->GetPos();
-  for (const CControlUI* p = c->GetParent(); p; p = p->GetParent()) {
-    const RECT& pr = p->GetPos();
-    r = RECT{std::max(r.left, pr.left), std::max(r.top, pr.top), std::min(r.right, pr.right),
-             std::min(r.bottom, pr.bottom)};
-  }
-  return r;
-}
-
 }  // namespace
 
 RECT CPaintManagerUI::FocusRingRect(const CControlUI* c) const {
@@ -302,8 +285,8 @@ void CPaintManagerUI::SetFocusVisible(bool visible) {
 }
 
 void CPaintManagerUI::PaintFocusRing(HDC hDC, const RECT& rcPaint) {
-  if (!m_bFocusVisible || !m_pFocus || !IsShown(m_pFocus)) return;
-  const RECT shown = VisiblePart(m_pFocus);
+  if (!m_bFocusVisible || !m_pFocus || !IsShownInTree(m_pFocus)) return;
+  const RECT shown = ShownPart(m_pFocus);
   if (IsRectEmpty(shown)) return;
   // Clipped where the control itself is clipped, so a row scrolled half out
   // of its list does not draw a ring over its neighbours.
@@ -623,10 +606,8 @@ void CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 namespace {
 
 bool IsTabStop(CControlUI* c) {
-  if (!(c->GetControlFlags() & UIFLAG_TABSTOP) || !c->IsKeyboardEnabled()) return false;
-  for (CControlUI* p = c; p; p = p->GetParent())
-    if (!p->IsVisible() || !p->IsEnabled()) return false;
-  return true;
+  return (c->GetControlFlags() & UIFLAG_TABSTOP) && c->IsKeyboardEnabled() && IsShownInTree(c) &&
+         IsEnabledInTree(c);
 }
 
 CControlUI* CollectTabStop(CControlUI* c, void* data) {

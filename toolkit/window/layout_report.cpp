@@ -42,31 +42,6 @@ QJsonArray Rect(const RECT& r, QPoint origin) {
 
 QJsonArray Rect(const QRect& r) { return QJsonArray{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-bool IsShown(const CControlUI* c) {
-  for (; c; c = c->GetParent())
-    if (!c->IsVisible()) return false;
-  return true;
-}
-
-RECT Clipped(const CControlUI* c) {
-  RECT r = c->GetPos();
-  for (const CControlUI* p = c->GetParent(); p; p = p->GetParent()) {
-    const RECT& pr = p->GetPos();
-    r = RECT{std::max(r.left, pr.left), std::max(r.top, pr.top), std::min(r.right, pr.right),
-             std::min(r.bottom, pr.bottom)};
-  }
-  if (r.right < r.left) r.right = r.left;
-  if (r.bottom < r.top) r.bottom = r.top;
-  return r;
-}
-
-// Enabled itself and inside enabled containers: what a click reaches.
-bool IsUsable(const CControlUI* c) {
-  for (; c; c = c->GetParent())
-    if (!c->IsEnabled()) return false;
-  return true;
-}
-
 CControlUI* Collect(CControlUI* c, void* data) {
   auto* all = static_cast<std::vector<CControlUI*>*>(data);
   all->push_back(c);
@@ -100,9 +75,9 @@ QJsonObject Control(CControlUI* c, QPoint origin) {
   QJsonObject o{{"name", QString::fromUtf8(c->GetName().GetData())},
                 {"class", QString::fromUtf8(c->GetClass().GetData())},
                 {"rect", Rect(c->GetPos(), origin)},
-                {"shown", Rect(Clipped(c), origin)},
+                {"shown", Rect(ShownPart(c), origin)},
                 {"text", QString::fromUtf8(c->GetText().GetData())},
-                {"enabled", IsUsable(c)}};
+                {"enabled", IsEnabledInTree(c)}};
   if (auto* option = static_cast<COptionUI*>(c->GetInterface(DUI_CTR_OPTION))) o["selected"] = option->IsSelected();
   if (auto* combo = static_cast<CComboUI*>(c->GetInterface(DUI_CTR_COMBO))) o["cursel"] = combo->GetCurSel();
   if (c->GetZoom() != 1000) o["zoom"] = c->GetZoom();
@@ -128,7 +103,7 @@ QJsonObject Window(const WindowCore& core) {
   std::vector<CControlUI*> all;
   if (CControlUI* root = pm->GetRoot()) root->FindControl(Collect, &all, UIFIND_ALL | UIFIND_ME_FIRST);
   for (CControlUI* c : all) {
-    if (!IsShown(c)) continue;
+    if (!IsShownInTree(c)) continue;
     auto* combo = static_cast<CComboUI*>(c->GetInterface(DUI_CTR_COMBO));
     if (combo && combo->IsDropped()) w["dropdown"] = DropDown(combo, origin);
     if (!c->GetName().IsEmpty()) controls.append(Control(c, origin));

@@ -11,6 +11,7 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/layouts.h"
 #include "toolkit/window/window_place.h"
+#include "ui/device_kind.h"
 #include "ui/device_option_ui.h"
 
 namespace talmi {
@@ -24,9 +25,10 @@ COrvaneUSBDevice* PageOf(CDeviceOptionUI* entry) {
   return entry ? dynamic_cast<COrvaneUSBDevice*>(entry->GetPage()) : nullptr;
 }
 
-PageKind PageKindOfEntry(const CDeviceOptionUI* entry) {
-  const DeviceKindInfo* info = entry ? FindDeviceKind(uint16_t(entry->GetKind())) : nullptr;
-  return info ? info->page : PageKind::None;
+// The kind name of an entry's page ("" when its code is no known kind).
+std::string KindNameOfEntry(const CDeviceOptionUI* entry) {
+  const DeviceKindDescriptor* kind = entry ? FindKindByCode(entry->GetKind()) : nullptr;
+  return kind ? std::string(kind->view.kindName) : std::string();
 }
 
 }  // namespace
@@ -177,8 +179,8 @@ void CMainWnd::RunActivation() {
 
 void CMainWnd::SelectStartPage() {
   const auto entries = Entries();
-  std::vector<PageKind> kinds;
-  for (CDeviceOptionUI* e : entries) kinds.push_back(e && e->IsVisible() ? PageKindOfEntry(e) : PageKind::None);
+  std::vector<std::string> kinds;
+  for (CDeviceOptionUI* e : entries) kinds.push_back(e && e->IsVisible() ? KindNameOfEntry(e) : std::string());
   const int target = ChooseStartEntry(kinds, RememberedShownPage());
   if (target < 0 || entries[size_t(target)]->IsSelected()) return;
   for (CDeviceOptionUI* e : entries)
@@ -193,7 +195,7 @@ void CMainWnd::OnDeviceSelected(CControlUI* sender) {
     entry = static_cast<CDeviceOptionUI*>(c->GetInterface(kDeviceOptionClass));
   if (!entry || !entry->IsSelected()) return;
   m_selected = {EntryIndex(entry), entry->GetKind(), entry->GetRole()};
-  if (!m_selectingEntry) RememberShownPage(PageKindOfEntry(entry));
+  if (!m_selectingEntry) RememberShownPage(KindNameOfEntry(entry));
   CTabLayoutUI* powers = Tab(kPowerSwitchName);
   if (!powers) return;
   powers->SetVisible(entry->GetPowerIndex() >= 0);
@@ -211,7 +213,7 @@ void CMainWnd::SelectNeighbour(int step) {
     if (!entries[size_t(i)] || !entries[size_t(i)]->IsVisible()) continue;
     entries[size_t(current)]->Select(false);
     ShowStripEntry(i, true, true);
-    RememberShownPage(PageKindOfEntry(entries[size_t(i)]));
+    RememberShownPage(KindNameOfEntry(entries[size_t(i)]));
     return;
   }
 }

@@ -4,27 +4,26 @@
 
 namespace talmi {
 
-void RememberShownPage(PageKind kind) {
-  if (kind == PageKind::None) return;
+void RememberShownPage(const std::string& kindName) {
+  if (kindName.empty()) return;
   CSettingsKey key;
   if (key.Create(ProductKeyPath()) != kSettingOk) return;
-  [[maybe_unused]] const int rc = key.SetDword(kShownPageValueName, static_cast<uint32_t>(kind));
+  [[maybe_unused]] const int rc = key.SetString(kShownPageValueName, kindName);
 }
 
-std::optional<PageKind> RememberedShownPage() {
+std::optional<std::string> RememberedShownPage() {
   CSettingsKey key;
-  uint32_t value = 0;
-  if (key.Open(ProductKeyPath()) != kSettingOk || key.QueryDword(kShownPageValueName, value) != kSettingOk)
+  std::string value;
+  if (key.Open(ProductKeyPath()) != kSettingOk || key.QueryString(kShownPageValueName, value) != kSettingOk ||
+      value.empty())
     return std::nullopt;
-  for (PageKind k : {PageKind::Mouse, PageKind::Keyboard, PageKind::MousePad, PageKind::Headset})
-    if (value == static_cast<uint32_t>(k)) return k;
-  return std::nullopt;  // a value no kind has
+  return value;
 }
 
-int ChooseStartEntry(const std::vector<PageKind>& kinds, std::optional<PageKind> remembered) {
+int ChooseStartEntry(const std::vector<std::string>& kinds, const std::optional<std::string>& remembered) {
   int first = -1;
   for (size_t i = 0; i < kinds.size(); ++i) {
-    if (kinds[i] == PageKind::None) continue;
+    if (kinds[i].empty()) continue;
     if (remembered && kinds[i] == *remembered) return int(i);
     if (first < 0) first = int(i);
   }

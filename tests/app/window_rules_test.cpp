@@ -20,17 +20,17 @@ TEST_F(WindowRules, TheCloseButtonWithoutATrayEndsTheProgram) {
 }
 
 TEST(StartPage, TheKindShownLastElseTheFirstShownEntry) {
-  using K = PageKind;
+  const std::string kb(Kinds::kKeyboard), hs(Kinds::kHeadset), ms(Kinds::kMouse);
   const struct {
-    std::vector<K> kinds;
-    std::optional<K> remembered;
+    std::vector<std::string> kinds;  // "" for an entry not shown
+    std::optional<std::string> remembered;
     int entry;
   } cases[] = {
-      {{K::Keyboard, K::Headset}, std::nullopt, 0},
-      {{K::Keyboard, K::Headset}, K::Headset, 1},
-      {{K::None, K::Headset}, K::Keyboard, 1},  // the remembered device is not there
-      {{K::None, K::None}, K::Keyboard, -1},
-      {{K::Mouse, K::Keyboard, K::Keyboard}, K::Keyboard, 1},
+      {{kb, hs}, std::nullopt, 0},
+      {{kb, hs}, hs, 1},
+      {{"", hs}, kb, 1},  // the remembered device is not there
+      {{"", ""}, kb, -1},
+      {{ms, kb, kb}, kb, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseStartEntry(c.kinds, c.remembered), c.entry);
 }
@@ -40,19 +40,19 @@ TEST(StartPage, TheKindShownLastElseTheFirstShownEntry) {
 TEST_F(WindowRules, TheNextStartShowsTheDevicePickedLast) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard", "headset"}));
   Open();
-  ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Keyboard) && EntryShown(PageKind::Headset); }));
+  ASSERT_TRUE(WaitFor([&] { return EntryShown(Kinds::kKeyboard) && EntryShown(Kinds::kHeadset); }));
   EXPECT_FALSE(RememberedShownPage()) << "nothing picked yet";
   const int first = wnd->CountShownEntries().first;
   EXPECT_EQ(wnd->SelectedPage(), dynamic_cast<COrvaneUSBDevice*>(wnd->EntryAt(first)->GetPage()))
       << "the first start shows the first entry of the strip";
-  EntryOf(PageKind::Keyboard)->Select(false);
-  EntryOf(PageKind::Headset)->Select(true);
-  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Headset); }));
-  EXPECT_EQ(RememberedShownPage(), PageKind::Headset);
+  EntryOf(Kinds::kKeyboard)->Select(false);
+  EntryOf(Kinds::kHeadset)->Select(true);
+  ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kHeadset); }));
+  EXPECT_EQ(RememberedShownPage(), std::string(Kinds::kHeadset));
   Close();
   Open();
-  ASSERT_TRUE(WaitFor([&] { return EntryShown(PageKind::Headset); }));
-  EXPECT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(PageKind::Headset); }));
+  ASSERT_TRUE(WaitFor([&] { return EntryShown(Kinds::kHeadset); }));
+  EXPECT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kHeadset); }));
 }
 
 // A size the user gave the window stays through a re-size while the DPI

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,21 +15,26 @@ bool Process::Start(const std::vector<std::string>& argv, const std::vector<std:
                     const std::string& logPath, int stdoutFd) {
   const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (log < 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : log, 1);
-  posix_spawn_file_actions_adddup2(&actions, log, 2);
   std::vector<char*> args, envp;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  const int rc = ::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = ::getpid();
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    // The child ends with the test program, even when that one crashes:
+    // no X server or program outlives its scenario.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    ::dup2(stdoutFd >= 0 ? stdoutFd : log, 1);
+    ::dup2(log, 2);
+    ::execve(args[0], args.data(), envp.data());
+    ::_exit(127);
+  }
   ::close(log);
-  if (rc != 0) pid_ = -1;
   exited_ = false;
-  return rc == 0;
+  return pid_ > 0;
 }
 
 bool Process::Running() {

@@ -1,6 +1,7 @@
 #pragma once
 // A program the desktop tests start (Xvfb, openbox, talmi-kt380) with an
-// environment of its own and its output in a log file; ended by its pid.
+// environment of its own and its output in a log file; ended by its pid,
+// and by the kernel when the test program itself ends (even by a crash).
 #include <sys/types.h>
 
 #include <string>

@@ -49,8 +49,8 @@ endfunction()
 # and precompiled headers: GoogleTest for all, the heavy Qt headers for those
 # that link the UI. Each program gets its own, as their flags differ.
 set(TALMI_TEST_PROGRAMS test_platform test_hidraw test_sim test_transport test_profiles
-    test_toolkit test_ui test_editors test_devices test_app test_sdk)
-set(TALMI_UI_TEST_PROGRAMS test_toolkit test_ui test_editors test_devices test_app)
+    test_toolkit test_ui test_editors test_devices test_update test_app test_sdk)
+set(TALMI_UI_TEST_PROGRAMS test_toolkit test_ui test_editors test_devices test_update test_app)
 function(talmi_configure_test_programs)
   foreach(_t IN LISTS TALMI_TEST_PROGRAMS)
     if(NOT TARGET ${_t})

@@ -10,7 +10,7 @@ PACKAGES=(
   libjsoncpp-dev libpugixml-dev
   libsystemd-dev dbus
   umockdev libumockdev-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libssl-dev
   xvfb xauth openbox
   libxi-dev libx11-dev libxtst-dev
   qt6-xdgdesktopportal-platformtheme qt6-translations-l10n

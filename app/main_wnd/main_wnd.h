@@ -27,6 +27,7 @@
 #include "app/language/text_fallback.h"
 #include "app/main_wnd/audio_feed.h"
 #include "app/main_wnd/main_wnd_hook.h"
+#include "app/main_wnd/settings_host.h"
 #include "app/main_wnd/sync_lighting.h"
 #include "app/routing/route_tables.h"
 #include "app/routing/switchboard.h"
@@ -190,6 +191,13 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   void OpenAboutWindow();
   void OpenSkinChooser();
   HWND AboutWindow() const { return m_aboutWnd; }
+  // The settings window (main_wnd_settings.cpp): one at a time, beside the
+  // main window or centred on the screen; its update rows come from the
+  // strip's devices and the program's version.
+  void OpenSettingsWindow(bool beside);
+  HWND SettingsWindow() const { return m_setWnd; }
+  std::vector<UpdateModel> UpdateRows() const;
+  void KeepSettingsWindow(HWND hwnd, bool open);
   // The skin chooser's broadcast: the background of "root".
   bool Receive(SkinChangedParam param) override;
 
@@ -347,6 +355,8 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   int m_language = -1;
   std::array<HWND, 3> m_secondaryWnds{};
   HWND m_aboutWnd = nullptr;
+  CSettingsHost m_setHost{*this};
+  HWND m_setWnd = nullptr;
 
   // Last: the capture ends before anything it reports to goes.
   CMainWndHook m_inputHook{*this, m_config.captureSources};

@@ -210,7 +210,10 @@ bool CMainWnd::HandleRegisteredMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, 
     RunActivation();
     return true;
   }
-  if (uMsg == m.settingsRelay) return true;  // no settings window is open
+  if (uMsg == m.settingsRelay) {
+    if (m_setWnd) talmi::PostMessage(m_setWnd, uMsg, wParam, lParam);
+    return true;
+  }
   if (uMsg == m.lightControlRequest) {
     OnLightControlRequest(wParam, lParam);
     return true;
@@ -237,7 +240,7 @@ bool CMainWnd::HandlePrivateMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRE
     case kMsgLanguageChanged: OnLanguageMessage(wParam); return true;
     case kMsgDeviceArrived: OnDeviceArrived(int(wParam)); return true;
     case kMsgDeviceRemoved: OnDeviceRemoved(int(wParam)); return true;
-    case kMsgOpenSettings: return true;  // the settings window is not part of this build
+    case kMsgOpenSettings: OpenSettingsWindow(false); return true;
     case kMsgClearUpdateMark:
       if (CControlUI* c = FindControl("setbtn")) c->SetForeImage("");
       return true;

@@ -110,7 +110,7 @@ RouteOutcome CMainWnd::Dispatch(const RouteRow& row, int number, TNotifyUI& msg)
                                                 : SW_RESTORE);
       break;
     case Route::kSkinChooser: OpenSkinChooser(); break;
-    case Route::kSettingsWindow: return RouteOutcome::kNoEditor;  // window not built yet
+    case Route::kSettingsWindow: OpenSettingsWindow(true); break;
     case Route::kDefaultSettings: RestoreDefaults(); break;
     case Route::kSameMode: SameModeOnAllPages(); break;
     case Route::kSelectStrip: SelectNeighbour(row.arg); break;

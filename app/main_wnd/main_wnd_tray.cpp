@@ -86,8 +86,10 @@ void CMainWnd::OnMenuCommand(const std::string& name) {
     OpenAboutWindow();
     return;
   }
-  // "setwnd_menu" and the macro editor's commands go to windows and
-  // editors that this build does not have yet.
+  if (name == "setwnd_menu") {
+    OpenSettingsWindow(false);
+    return;
+  }
   if (MacroMenuCommand(name)) return;
   DebugOutputF("menu command %s", name.c_str());
 }

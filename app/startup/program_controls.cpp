@@ -3,6 +3,7 @@
 #include "devices/device_kinds.h"
 #include "editors/register_editors.h"
 #include "ui/register_widgets.h"
+#include "update/register_update.h"
 
 namespace talmi {
 
@@ -10,6 +11,7 @@ void RegisterProgramControls() {
   RegisterCustomWidgets();
   RegisterEditors();
   RegisterDevicePages();
+  RegisterUpdateControls();
 }
 
 }  // namespace talmi

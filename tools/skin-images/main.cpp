@@ -21,6 +21,7 @@ constexpr int kOversample = 2;
 // 96-DPI sizes of the images in the skin.
 constexpr int kDeviceIcon = 32;
 constexpr int kSmallGlyph = 16;
+constexpr int kMarkDot = 8;
 
 const QColor kNormal(0x9A, 0xA3, 0xB2);    // secondary text
 const QColor kSelected(0x2F, 0x9B, 0xFF);  // accent
@@ -104,6 +105,15 @@ bool WritePowerImages(const QString& skin) {
   return ok;
 }
 
+// The title bar's mark of a newer version: an accent dot.
+bool WriteMarks(const QString& skin) {
+  return Write(skin + "/common", "update_dot.png", kMarkDot, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSelected);
+    p.drawEllipse(QRectF(0.0, 0.0, 1.0, 1.0));
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +122,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString skin = QString::fromLocal8Bit(argv[1]);
-  const bool ok = WriteDeviceIcons(skin) && WritePowerImages(skin);
+  const bool ok = WriteDeviceIcons(skin) && WritePowerImages(skin) && WriteMarks(skin);
   return ok ? 0 : 1;
 }

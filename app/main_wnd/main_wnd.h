@@ -198,6 +198,8 @@ class CMainWnd : public WindowImplBase, public SkinChangedReceiver {
   HWND SettingsWindow() const { return m_setWnd; }
   std::vector<UpdateModel> UpdateRows() const;
   void KeepSettingsWindow(HWND hwnd, bool open);
+  // The close button and a tray click close it (the main window goes).
+  void CloseSettingsWindow();
   // The skin chooser's broadcast: the background of "root".
   bool Receive(SkinChangedParam param) override;
 

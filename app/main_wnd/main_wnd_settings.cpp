@@ -93,6 +93,10 @@ std::vector<UpdateModel> CMainWnd::UpdateRows() const {
   return BuildUpdateList(versions, ProgramVersionNumber(InstalledVersion()));
 }
 
+void CMainWnd::CloseSettingsWindow() {
+  if (m_setWnd && IsWindow(m_setWnd)) talmi::SendMessage(m_setWnd, WM_CLOSE, 0, 0);
+}
+
 void CMainWnd::OpenSettingsWindow(bool beside) {
   if (m_setWnd && IsWindow(m_setWnd)) {
     talmi::ShowWindow(m_setWnd, SW_RESTORE);

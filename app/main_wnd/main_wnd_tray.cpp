@@ -32,6 +32,7 @@ void CMainWnd::HideToTray() {
     Close(0);
     return;
   }
+  CloseSettingsWindow();
   ShowWindow(false, false);
   SetWindowHiddenOnPages(true);
 }
@@ -43,6 +44,7 @@ void CMainWnd::OnTrayCallback(LPARAM lParam) {
 
 void CMainWnd::ToggleFromTray() {
   UpdateNoDeviceHint();
+  CloseSettingsWindow();
   if (IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd)) {
     ShowWindow(false, false);
     SetWindowHiddenOnPages(true);

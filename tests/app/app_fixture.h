@@ -137,6 +137,17 @@ class AppTest : public TempUserFolders {
     ASSERT_TRUE(WaitFor([&] { return wnd->FirstPassDone(); }));
   }
   void Open() { Open(Config()); }
+  // Opens the window on a work area for which the re-size rule chooses dpi
+  // (96 or 144), shown and re-sized.
+  void OpenAtDpi(int dpi) {
+    const RECT area = dpi == 144 ? RECT{0, 0, 1920, 1040} : RECT{0, 0, 1366, 728};
+    MainWndConfig c = Config();
+    c.workArea = [area](HWND) { return area; };
+    Open(c);
+    ASSERT_TRUE(WaitFor([&] { return Visible(); }));
+    wnd->Resize();
+    ASSERT_EQ(wnd->WindowDpi(), dpi);
+  }
 
   void Close() {
     if (wnd && IsWindow(wnd->GetHWND())) DestroyWindow(wnd->GetHWND());

@@ -21,15 +21,6 @@ constexpr int kShotDpis[] = {96, 144};
 
 class LanguageScreenshots : public AppTest {
  protected:
-  void OpenAt(int dpi) {
-    const RECT area = dpi == 144 ? RECT{0, 0, 1920, 1040} : RECT{0, 0, 1366, 728};
-    MainWndConfig c = Config();
-    c.workArea = [area](HWND) { return area; };
-    Open(c);
-    ASSERT_TRUE(WaitFor([&] { return Visible(); }));
-    wnd->Resize();
-    ASSERT_EQ(wnd->WindowDpi(), dpi);
-  }
   void ClearPendingQuit() {
     PostQuitMessage(0);
     CPaintManagerUI::MessageLoop();
@@ -43,7 +34,7 @@ class LanguageScreenshots : public AppTest {
 TEST_F(LanguageScreenshots, KeyboardPageInThreeScripts) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   for (int dpi : kShotDpis) {
-    OpenAt(dpi);
+    OpenAtDpi(dpi);
     ASSERT_TRUE(WaitFor([&] { return EntryShown(Kinds::kKeyboard); }));
     EntryOf(Kinds::kKeyboard)->Select(true);
     ASSERT_TRUE(WaitFor([&] { return wnd->SelectedPage() == Page(Kinds::kKeyboard); }));
@@ -70,7 +61,7 @@ TEST_F(LanguageScreenshots, ConfirmationAboutAndSkinChooser) {
   for (int dpi : kShotDpis) {
     for (const ShotLanguage& l : {kShotLanguages[0], kShotLanguages[1]}) {
       SCOPED_TRACE(std::string(l.code) + " " + std::to_string(dpi));
-      OpenAt(dpi);
+      OpenAtDpi(dpi);
       wnd->ApplyLanguage(l.index);
       const std::string suffix = std::string("_") + l.code + "_" + std::to_string(dpi) + ".png";
       ClearPendingQuit();

@@ -42,15 +42,6 @@ class SettingsWindowTest : public AppTest {
     AppTest::TearDown();
   }
   void UseServer(const std::string& base) { url_ = std::make_unique<ScopedEnv>(kUpdateUrlEnv, base); }
-  void OpenAt(int dpi) {
-    const RECT area = dpi == 144 ? RECT{0, 0, 1920, 1040} : RECT{0, 0, 1366, 728};
-    MainWndConfig c = Config();
-    c.workArea = [area](HWND) { return area; };
-    Open(c);
-    ASSERT_TRUE(WaitFor([&] { return Visible(); }));
-    wnd->Resize();
-    ASSERT_EQ(wnd->WindowDpi(), dpi);
-  }
   static OpenWindow Settings() { return FindOpenWindow(kSetWndClass); }
   bool WaitForSettings() {
     return WaitFor([&] {
@@ -78,7 +69,7 @@ class SettingsWindowTest : public AppTest {
 
 TEST_F(SettingsWindowTest, OpenedByTheButtonTheTrayAndTheMessageOneAtATime) {
   UseServer("");
-  OpenAt(96);
+  OpenAtDpi(96);
   ClickMain("setbtn");
   ASSERT_TRUE(WaitForSettings());
   const HWND first = wnd->SettingsWindow();
@@ -124,6 +115,20 @@ TEST_F(SettingsWindowTest, OpenedByTheButtonTheTrayAndTheMessageOneAtATime) {
   }
 }
 
+TEST_F(SettingsWindowTest, HidingTheMainWindowToTheTrayClosesIt) {
+  UseServer("");
+  MainWndConfig c = Config();
+  c.assumeTrayHost = true;
+  Open(c);
+  ASSERT_TRUE(WaitFor([&] { return Visible(); }));
+  ClickMain("setbtn");
+  ASSERT_TRUE(WaitForSettings());
+  ClickMain("closebtn");
+  EXPECT_FALSE(IsWindowVisible(wnd->GetHWND()));
+  ASSERT_TRUE(WaitFor([] { return !FindWindow(kSetWndClass, ""); }));
+  EXPECT_EQ(wnd->SettingsWindow(), nullptr);
+}
+
 TEST_F(SettingsWindowTest, TheRowsComeFromTheStripAndTheProgram) {
   ASSERT_TRUE(sim.Plug(bus, {"keyboard"}));
   std::atomic<int> asked{0};
@@ -140,7 +145,7 @@ TEST_F(SettingsWindowTest, TheRowsComeFromTheStripAndTheProgram) {
   });
   ASSERT_TRUE(server.Started());
   UseServer(server.BaseUrl());
-  OpenAt(96);
+  OpenAtDpi(96);
   ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Keyboard); }));
   const std::vector<UpdateModel> rows = wnd->UpdateRows();
   ASSERT_EQ(rows.size(), 2u);
@@ -176,7 +181,7 @@ TEST_F(SettingsWindowTest, AllUpToDateClearsTheMark) {
                         [](const HttpTestRequest&) { return HttpTestAnswer{200, R"({"version":"1"})"}; });
   ASSERT_TRUE(server.Started());
   UseServer(server.BaseUrl());
-  OpenAt(96);
+  OpenAtDpi(96);
   Find("setbtn")->SetForeImage("file='common/update_dot.png' dest='26,4,34,12'");
   ClickMain("setbtn");
   ASSERT_TRUE(WaitForSettings());
@@ -189,7 +194,7 @@ TEST_F(SettingsWindowTest, AllUpToDateClearsTheMark) {
 
 TEST_F(SettingsWindowTest, TheLanguageComboSwitchesTheProgramLive) {
   UseServer("");
-  OpenAt(96);
+  OpenAtDpi(96);
   wnd->ApplyLanguage(kEnglish);
   ClickMain("setbtn");
   ASSERT_TRUE(WaitForSettings());
@@ -221,7 +226,7 @@ TEST_F(SettingsWindowTest, TheLanguageComboSwitchesTheProgramLive) {
 
 TEST_F(SettingsWindowTest, AboutFromTheSettingsWindow) {
   UseServer("");
-  OpenAt(96);
+  OpenAtDpi(96);
   ClickMain("setbtn");
   ASSERT_TRUE(WaitForSettings());
   // The about window is modal: it is looked at and closed from its loop.
@@ -268,7 +273,7 @@ TEST_F(SettingsWindowTest, Screenshots) {
       {"current", false, R"({"version":"0105","name":"QX52 keyboard"})"},
   };
   for (int dpi : {96, 144}) {
-    OpenAt(dpi);
+    OpenAtDpi(dpi);
     ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Keyboard); }));
     for (int language : {kEnglish, kGerman}) {
       wnd->ApplyLanguage(language);

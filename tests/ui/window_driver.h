@@ -41,8 +41,7 @@ inline void SendMouse(QWidget* host, QEvent::Type type, QPointF p, Qt::MouseButt
 
 // A left click in the middle of the control, as the user makes it. False
 // when the control is missing or hidden.
-inline bool ClickControl(const OpenWindow& w, const char* name) {
-  CControlUI* c = w.Find(name);
+inline bool ClickControlAt(const OpenWindow& w, CControlUI* c) {
   if (!w || !c || !c->IsVisible()) return false;
   // What the user sees: the layout after the last change (a tab page or a
   // button just shown).
@@ -54,6 +53,7 @@ inline bool ClickControl(const OpenWindow& w, const char* name) {
   SendMouse(w.host, QEvent::MouseButtonRelease, p, Qt::NoButton);
   return true;
 }
+inline bool ClickControl(const OpenWindow& w, const char* name) { return ClickControlAt(w, w.Find(name)); }
 
 // Runs act once a window of the class exists and has been laid out (from
 // any loop, modal ones included); gives up after boundMs.

@@ -205,18 +205,10 @@ TEST_F(HttpTest, AnAnswerLargerThanTheBufferIsStoredUpToItsSize) {
 }
 
 TEST_F(HttpTest, AServerThatNeverAnswersIsCancelledByTheStopEvent) {
-  HttpTestServer server(HttpTestServer::Kind::kPlain, [](const HttpTestRequest&) {
-    HttpTestAnswer a;
-    a.never = true;
-    return a;
-  });
+  HttpTestServer server(HttpTestServer::Kind::kPlain, NeverAnswering);
   ASSERT_TRUE(server.Started());
   CStopEvent stop;
-  std::thread stopper([&] {
-    // Once the request is in, the transfer only waits.
-    while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    stop.Set();
-  });
+  std::thread stopper = StopAtFirstRequest(server, stop);
   Buffer buf;
   HttpOutcome outcome;
   const int n = HttpRequest("POST", server.BaseUrl(), "x", 1, buf.Span(), false,
@@ -241,11 +233,7 @@ TEST_F(HttpTest, AStopBeforeTheRequestSendsNothing) {
 }
 
 TEST_F(HttpTest, TheReceiveTimeOutEndsAWaitForAnAnswer) {
-  HttpTestServer server(HttpTestServer::Kind::kPlain, [](const HttpTestRequest&) {
-    HttpTestAnswer a;
-    a.never = true;
-    return a;
-  });
+  HttpTestServer server(HttpTestServer::Kind::kPlain, NeverAnswering);
   ASSERT_TRUE(server.Started());
   HttpConfig c = GetHttpConfig();
   c.receiveTimeoutMs = 200;

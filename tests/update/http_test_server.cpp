@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 
@@ -247,6 +248,13 @@ void HttpTestServer::ServeOne(int fd) {
     SSL_shutdown(c.ssl);
     SSL_free(c.ssl);
   }
+}
+
+std::thread StopAtFirstRequest(const HttpTestServer& server, CStopEvent& stop) {
+  return std::thread([&server, &stop] {
+    while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    stop.Set();
+  });
 }
 
 int ClosedLocalPort() {

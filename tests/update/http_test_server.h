@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/stop_event.h"
+
 namespace talmi::test {
 
 struct HttpTestRequest {
@@ -33,6 +35,13 @@ struct HttpTestAnswer {
 };
 
 using HttpTestHandler = std::function<HttpTestAnswer(const HttpTestRequest&)>;
+
+inline HttpTestAnswer NeverAnswer() {
+  HttpTestAnswer a;
+  a.never = true;
+  return a;
+}
+inline HttpTestAnswer NeverAnswering(const HttpTestRequest&) { return NeverAnswer(); }
 
 class HttpTestServer {
  public:
@@ -73,5 +82,9 @@ class HttpTestServer {
 
 // An unused port on 127.0.0.1 that nothing listens on (bound, then closed).
 int ClosedLocalPort();
+
+// Sets stop once the server has read its first request (the client then
+// only waits for the answer). Join the thread.
+std::thread StopAtFirstRequest(const HttpTestServer& server, CStopEvent& stop);
 
 }  // namespace talmi::test

@@ -101,16 +101,6 @@ class SetWndTest : public UpdateFixture {
     CControlUI* c = e->GetManager()->FindSubControlByName(e, name);
     return c ? c->GetText().str() : "(missing)";
   }
-  // A click in the middle of a control inside the window.
-  static void ClickOn(CControlUI* c) {
-    OpenWindow w = Driver();
-    w.pm->DoLayout(true);
-    const RECT& r = c->GetPos();
-    const QPointF p((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
-    SendMouse(w.host, QEvent::MouseMove, p, Qt::NoButton);
-    SendMouse(w.host, QEvent::MouseButtonPress, p, Qt::LeftButton);
-    SendMouse(w.host, QEvent::MouseButtonRelease, p, Qt::NoButton);
-  }
   static CControlUI* Tick(CUpdateInfoListItemUI* e) {
     return e->GetManager()->FindSubControlByName(e, kUpdateItemTick);
   }
@@ -156,7 +146,7 @@ TEST_F(SetWndTest, UpdatesFoundAreTickedAndConfirmedToWaitForDownload) {
   EXPECT_EQ(SubText(entries[2], kUpdateItemStatusText), "Up to date");
 
   // The user unticks the keyboard, asks to update and confirms.
-  ClickOn(Tick(entries[1]));
+  ASSERT_TRUE(ClickControlAt(Driver(), Tick(entries[1])));
   EXPECT_FALSE(entries[1]->IsTicked());
   CControlUI* start = Driver().Find(kSetUpdateButton);
   ASSERT_TRUE(start->IsVisible() && start->IsEnabled());
@@ -220,10 +210,12 @@ TEST_F(SetWndTest, TheOverallStates) {
 }
 
 TEST_F(SetWndTest, TheFirstOpeningStoresTodayBeforeTheCheckStarts) {
+  std::mutex dateLock;
   std::string dateAtRequest = "(no request)";
   const std::string file = UserFolder() + "/updatetime.config";
   ASSERT_FALSE(std::filesystem::exists(file));
   HttpTestServer server(HttpTestServer::Kind::kPlain, [&](const HttpTestRequest&) {
+    std::lock_guard<std::mutex> g(dateLock);
     dateAtRequest = ReadUpdateDate(UserFolder());
     return HttpTestAnswer{200, R"({"version":"5"})"};
   });
@@ -231,7 +223,10 @@ TEST_F(SetWndTest, TheFirstOpeningStoresTodayBeforeTheCheckStarts) {
   CSetWnd* w = Open({Program(5)}, server.BaseUrl());
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(Checked(w));
-  EXPECT_EQ(dateAtRequest, TodayUpdateDate());
+  {
+    std::lock_guard<std::mutex> g(dateLock);
+    EXPECT_EQ(dateAtRequest, TodayUpdateDate());
+  }
   EXPECT_EQ(ReadJsonFile(file)["updatelasttime"]["value"].asString(), TodayUpdateDate());
   EXPECT_EQ(w->StoredDate(), TodayUpdateDate());
 }
@@ -240,9 +235,7 @@ TEST_F(SetWndTest, ClosingWhileTheServerNeverAnswersEndsTheWorkerInTime) {
   std::atomic<int> asked{0};
   HttpTestServer server(HttpTestServer::Kind::kPlain, [&](const HttpTestRequest&) {
     ++asked;
-    HttpTestAnswer a;
-    a.never = true;
-    return a;
+    return NeverAnswer();
   });
   ASSERT_TRUE(server.Started());
   std::vector<std::string> lines;

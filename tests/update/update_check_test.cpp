@@ -137,17 +137,10 @@ TEST_F(UpdateCheckTest, AnEmptyAnswerKeepsThePlaceholder) {
 }
 
 TEST_F(UpdateCheckTest, AStopEndsTheCheckWithoutFurtherEvents) {
-  HttpTestServer server(HttpTestServer::Kind::kPlain, [](const HttpTestRequest&) {
-    HttpTestAnswer a;
-    a.never = true;
-    return a;
-  });
+  HttpTestServer server(HttpTestServer::Kind::kPlain, NeverAnswering);
   ASSERT_TRUE(server.Started());
   CStopEvent stop;
-  std::thread stopper([&] {
-    while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    stop.Set();
-  });
+  std::thread stopper = StopAtFirstRequest(server, stop);
   const Run run = Check({Mouse(0x0102), Program(5)}, server.BaseUrl(), &stop);
   stopper.join();
   EXPECT_EQ(run.result, -1);

@@ -3,21 +3,9 @@
 #include "toolkit/core/control.h"
 #include "transport/supported_devices.h"
 #include "ui/secondary/secondary_messages.h"
+#include "ui/secondary/sys_buttons.h"
 
 namespace talmi {
-namespace {
-
-struct SysButton {
-  const char* name;
-  WPARAM command;
-};
-constexpr SysButton kSysButtons[] = {
-    {"minbtn", SC_MINIMIZE},
-    {"maxbtn", SC_MAXIMIZE},
-    {"restorebtn", SC_RESTORE},
-};
-
-}  // namespace
 
 void CAboutWnd::InitWindow() {
   ShowVersion();
@@ -52,11 +40,7 @@ void CAboutWnd::Notify(TNotifyUI& msg) {
       Close(IDOK);
       return;
     }
-    for (const SysButton& b : kSysButtons)
-      if (name.CompareNoCase(b.name) == 0) {
-        SendMessage(WM_SYSCOMMAND, b.command, 0);
-        return;
-      }
+    if (SendSysButtonCommand(*this, name)) return;
   }
   WindowImplBase::Notify(msg);
 }

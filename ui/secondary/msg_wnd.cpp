@@ -7,19 +7,10 @@
 
 #include "platform/debug_output.h"
 #include "toolkit/core/control.h"
+#include "ui/secondary/sys_buttons.h"
 
 namespace talmi {
 namespace {
-
-struct SysButton {
-  const char* name;
-  WPARAM command;
-};
-constexpr SysButton kSysButtons[] = {
-    {"minbtn", SC_MINIMIZE},
-    {"maxbtn", SC_MAXIMIZE},
-    {"restorebtn", SC_RESTORE},
-};
 
 struct CloseButton {
   const char* name;
@@ -51,11 +42,7 @@ void CMsgWnd::Notify(TNotifyUI& msg) {
         Close(b.result);
         return;
       }
-    for (const SysButton& b : kSysButtons)
-      if (name.CompareNoCase(b.name) == 0) {
-        SendMessage(WM_SYSCOMMAND, b.command, 0);
-        return;
-      }
+    if (SendSysButtonCommand(*this, name)) return;
   }
   WindowImplBase::Notify(msg);
 }

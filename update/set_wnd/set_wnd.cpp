@@ -9,6 +9,7 @@
 #include "toolkit/core/resource_manager.h"
 #include "toolkit/window/window_place.h"
 #include "ui/secondary/secondary_messages.h"
+#include "ui/secondary/sys_buttons.h"
 #include "update/check/update_time.h"
 #include "update/set_wnd/update_list_item_ui.h"
 
@@ -49,16 +50,6 @@ const StateLook* LookOf(int state) {
   return nullptr;
 }
 
-struct SysButton {
-  const char* name;
-  WPARAM command;
-};
-constexpr SysButton kSysButtons[] = {
-    {"minbtn", SC_MINIMIZE},
-    {"maxbtn", SC_MAXIMIZE},
-    {"restorebtn", SC_RESTORE},
-};
-
 bool Is(CControlUI* c, const char* name) { return c && c->GetName().CompareNoCase(name) == 0; }
 
 int Scaled(int units, int dpi) { return units * dpi / 96; }
@@ -84,8 +75,8 @@ CSetWnd* CSetWnd::Open(HWND owner, ISetWndHost* host, SetWndConfig config, SetWn
   if (!IsUiThread()) return nullptr;
   auto* wnd = new CSetWnd(host, std::move(config));
   const int dpi = wnd->m_config.dpi;
-  // The window's own handle is known only from here on; the skin's
-  // "windowinit" (and with it the check) comes after the DPI is set.
+  // The skin is built and the check started inside Create; a refused
+  // window was destroyed there and its final message deleted it.
   if (!wnd->Create(owner, kSetWndTitle, kSetWndStyle, kSetWndExStyle)) return nullptr;
   wnd->m_pm.SetDPI(dpi);
   wnd->Place(owner, place);
@@ -315,11 +306,7 @@ void CSetWnd::OnClick(CControlUI* sender) {
     Close(IDOK);
     return;
   }
-  for (const SysButton& b : kSysButtons)
-    if (Is(sender, b.name)) {
-      SendMessage(WM_SYSCOMMAND, b.command, 0);
-      return;
-    }
+  if (SendSysButtonCommand(*this, sender->GetName())) return;
   if (Is(sender, kSetConfirmButton)) ConfirmUpdates();
   else if (Is(sender, kSetUpdateButton)) ShowTab(kConfirmTab);
   else if (Is(sender, kSetHintButton)) PutHintAway();

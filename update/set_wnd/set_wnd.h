@@ -107,8 +107,8 @@ class CSetWnd : public WindowImplBase {
   void OnDpiChanged(WPARAM wParam, LPARAM lParam);
   void TurnRing();
 
-  // What the worker leaves for the UI thread; shared, so that a worker
-  // that outlived nothing still has somewhere to put its last event.
+  // What the worker leaves for the UI thread, shared with the worker. Once
+  // closed it takes nothing more.
   struct Mailbox {
     std::mutex lock;
     std::deque<UpdateCheckEvent> events;

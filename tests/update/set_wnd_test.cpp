@@ -9,6 +9,7 @@
 
 #include "platform/debug_output.h"
 #include "profiles/json_file.h"
+#include "tests/support/test_paths.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "tests/ui/window_driver.h"
 #include "tests/update/update_fixture.h"
@@ -72,7 +73,7 @@ class SetWndTest : public UpdateFixture {
     UpdateFixture::SetUp();
     CResourceManager::GetInstance()->Release();
     CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(std::string(TALMI_SOURCE_DIR) + "/skin/");
+    CPaintManagerUI::SetResourcePath(TestSourceDir() + "/skin/");
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadResource("res.xml"));
     ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage("lan_en.xml"));
   }
@@ -343,7 +344,7 @@ TEST_F(SetWndTest, Screenshots) {
     return a;
   });
   ASSERT_TRUE(server.Started());
-  const std::string folder = std::string(TALMI_BINARY_DIR) + "/screenshots/update";
+  const std::string folder = TestBinaryDir() + "/screenshots/update";
   std::filesystem::create_directories(folder);
   const struct {
     const char* state;

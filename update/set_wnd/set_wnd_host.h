@@ -2,7 +2,7 @@
 // What the settings window asks of the window that opened it (the main
 // window implements it): the language list and the switch, the about
 // window, and the mark on the title bar's settings button.
-#include "toolkit/window/win_types.h"
+#include "toolkit/core/win_types.h"
 
 namespace talmi {
 

@@ -11,6 +11,7 @@
 #include "devices/orvane_usb_device.h"
 #include "platform/folders.h"
 #include "platform/settings_store.h"
+#include "profiles/profile_folders.h"
 #include "ui/device_option_ui.h"
 #include "update/check/update_server.h"
 #include "update/set_wnd/set_wnd.h"
@@ -26,7 +27,7 @@ constexpr const char* kUpdateDataFolder = "UpdateData";
 // The device release number of the interface the page talks through.
 uint16_t PageHidVersion(COrvaneUSBDevice* page) {
   if (!page || !page->IsPrimaryChannelOpen()) return 0;
-  CDeviceChannel& channel = page->PrimaryChannel();
+  CDeviceChannel& channel = page->Session().PrimaryChannel();
   std::lock_guard<std::mutex> g(channel.IoLock());
   if (channel.Cable().IsOpen()) return channel.Cable().Attributes().versionNumber;
   if (channel.Receiver().IsOpen()) return channel.Receiver().Attributes().versionNumber;
@@ -39,13 +40,13 @@ uint16_t PageHidVersion(COrvaneUSBDevice* page) {
 // the entry at their own position in the strip.
 struct RowKind {
   std::string_view deviceCode;
-  PageKind kind;
+  std::string_view kindName;
 };
-constexpr RowKind kRowKinds[] = {{"MS", PageKind::Mouse}, {"KB", PageKind::Keyboard}};
+constexpr RowKind kRowKinds[] = {{"MS", kKindNameMouse}, {"KB", kKindNameKeyboard}};
 
-std::optional<PageKind> RowPageKind(const UpdateModel& row) {
+std::optional<std::string_view> RowKindName(const UpdateModel& row) {
   for (const RowKind& r : kRowKinds)
-    if (r.deviceCode == row.deviceCode) return r.kind;
+    if (r.deviceCode == row.deviceCode) return r.kindName;
   return std::nullopt;
 }
 
@@ -82,7 +83,7 @@ std::vector<UpdateModel> CMainWnd::UpdateRows() const {
     const UpdateModel& row = kUpdateModels[i];
     if (row.type == 0) continue;
     COrvaneUSBDevice* page = nullptr;
-    if (const std::optional<PageKind> kind = RowPageKind(row)) {
+    if (const std::optional<std::string_view> kind = RowKindName(row)) {
       const std::vector<COrvaneUSBDevice*> pages = Pages(*kind);
       page = pages.empty() ? nullptr : pages.front();
     } else if (i < entries.size() && entries[i]) {

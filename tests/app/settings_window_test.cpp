@@ -25,8 +25,6 @@
 namespace talmi::test {
 namespace {
 
-constexpr int kEnglish = 1;
-constexpr int kGerman = 5;
 constexpr const char* kKeyboardKey = "KELMA_1_QX52R10B_KB_1";
 
 class SettingsWindowTest : public AppTest {
@@ -146,7 +144,7 @@ TEST_F(SettingsWindowTest, TheRowsComeFromTheStripAndTheProgram) {
   ASSERT_TRUE(server.Started());
   UseServer(server.BaseUrl());
   OpenAtDpi(96);
-  ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Keyboard); }));
+  ASSERT_TRUE(WaitFor([&] { return Attached(Kinds::kKeyboard); }));
   const std::vector<UpdateModel> rows = wnd->UpdateRows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].deviceCode, "KB");
@@ -274,7 +272,7 @@ TEST_F(SettingsWindowTest, Screenshots) {
   };
   for (int dpi : {96, 144}) {
     OpenAtDpi(dpi);
-    ASSERT_TRUE(WaitFor([&] { return Attached(PageKind::Keyboard); }));
+    ASSERT_TRUE(WaitFor([&] { return Attached(Kinds::kKeyboard); }));
     for (int language : {kEnglish, kGerman}) {
       wnd->ApplyLanguage(language);
       for (const ShotCase& s : shots) {

@@ -81,8 +81,11 @@ TEST_F(SettingsWindowTest, OpenedByTheButtonTheTrayAndTheMessageOneAtATime) {
   // Beside it where the monitor has room, else kept on the monitor.
   const RECT area = GetMonitorWorkArea(wnd->GetHWND());
   const int width = set.right - set.left, gap = 8;
-  if (area.right - main.right >= width + gap) EXPECT_EQ(set.left, main.right + gap);
-  else if (main.left - area.left >= width + gap) EXPECT_EQ(set.right, main.left - gap);
+  if (area.right - main.right >= width + gap) {
+    EXPECT_EQ(set.left, main.right + gap);
+  } else if (main.left - area.left >= width + gap) {
+    EXPECT_EQ(set.right, main.left - gap);
+  }
   EXPECT_GE(set.left, area.left);
   EXPECT_LE(set.right, std::max(area.right, set.left + width));
   EXPECT_GE(set.top, area.top);
